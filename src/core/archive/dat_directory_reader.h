@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "archive/dat_format.h"
+
+namespace quilmark {
+
+// Called once per record, in file order, with its index, Offset and list text (Latin-1 bytes).
+using DirectoryRecordCallback = std::function<void(int index, std::int32_t offset, const std::string& listText)>;
+
+// Reads and checks the whole directory of the archive at path. The callback sees the records only
+// once the directory has passed the checks, so a refused archive leaves nothing half-listed.
+// Throws QuilmarkError naming the archive and the problem.
+DatDirectory ReadDatDirectory(const std::string& path, const DirectoryRecordCallback& onRecord = {});
+
+}  // namespace quilmark

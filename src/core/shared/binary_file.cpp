@@ -1,0 +1,105 @@
+#include "shared/binary_file.h"
+
+#include <cerrno>
+#include <cctype>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "shared/quilmark_error.h"
+
+namespace quilmark {
+
+std::string SystemErrorText(int errorNumber) {
+    std::string text = std::strerror(errorNumber);
+    if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    return text;
+}
+
+InputFile::InputFile(std::string path) : path_(std::move(path)) {
+    descriptor_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor_ < 0) throw QuilmarkError(path_ + ": cannot open: " + SystemErrorText(errno));
+    struct stat info {};
+    if (::fstat(descriptor_, &info) != 0) {
+        const int error = errno;
+        ::close(descriptor_);
+        throw QuilmarkError(path_ + ": cannot read: " + SystemErrorText(error));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(descriptor_);
+        throw QuilmarkError(path_ + ": is not a file");
+    }
+    size_ = info.st_size;
+}
+
+InputFile::~InputFile() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+std::size_t InputFile::ReadAt(std::int64_t offset, std::span<std::uint8_t> buffer) const {
+    if (offset < 0 || offset >= size_) return 0;
+    std::size_t done = 0;
+    while (done < buffer.size()) {
+        const ssize_t got = ::pread(descriptor_, buffer.data() + done, buffer.size() - done,
+                                    static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            throw QuilmarkError(path_ + ": read error: " + SystemErrorText(errno));
+        }
+        if (got == 0) break;
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
+
+void InputFile::ReadExactlyAt(std::int64_t offset, std::span<std::uint8_t> buffer, const std::string& what) const {
+    if (ReadAt(offset, buffer) != buffer.size()) {
+        throw QuilmarkError(path_ + ": the file ends inside " + what);
+    }
+}
+
+std::vector<std::uint8_t> InputFile::ReadRange(std::int64_t offset, std::size_t count) const {
+    std::vector<std::uint8_t> bytes(count);
+    bytes.resize(ReadAt(offset, bytes));
+    return bytes;
+}
+
+OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
+    descriptor_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (descriptor_ < 0) throw QuilmarkError(path_ + ": cannot create: " + SystemErrorText(errno));
+}
+
+OutputFile::~OutputFile() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+void OutputFile::Write(std::span<const std::uint8_t> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::write(descriptor_, bytes.data() + done, bytes.size() - done);
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            throw QuilmarkError(path_ + ": write error: " + SystemErrorText(errno));
+        }
+        done += static_cast<std::size_t>(put);
+    }
+}
+
+void OutputFile::Write(std::string_view bytes) {
+    Write(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
+void OutputFile::Close(bool syncToDisk) {
+    if (descriptor_ < 0) return;
+    const int descriptor = descriptor_;
+    descriptor_ = -1;
+    if (syncToDisk && ::fsync(descriptor) != 0) {
+        const int error = errno;
+        ::close(descriptor);
+        throw QuilmarkError(path_ + ": write error: " + SystemErrorText(error));
+    }
+    if (::close(descriptor) != 0) throw QuilmarkError(path_ + ": write error: " + SystemErrorText(errno));
+}
+
+}  // namespace quilmark

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quilmark {
+
+// A file opened for positioned binary reading. Closed when the object goes. Every failure throws
+// QuilmarkError with a message that names the file.
+class InputFile {
+public:
+    explicit InputFile(std::string path);
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    const std::string& Path() const { return path_; }
+    std::int64_t Size() const { return size_; }
+
+    // Reads up to buffer.size() bytes at offset; fewer only where the file ends. Offsets at or past
+    // the end read nothing.
+    std::size_t ReadAt(std::int64_t offset, std::span<std::uint8_t> buffer) const;
+
+    // Reads exactly buffer.size() bytes at offset or throws, naming what was being read.
+    void ReadExactlyAt(std::int64_t offset, std::span<std::uint8_t> buffer, const std::string& what) const;
+
+    std::vector<std::uint8_t> ReadRange(std::int64_t offset, std::size_t count) const;
+
+private:
+    std::string path_;
+    int descriptor_ = -1;
+    std::int64_t size_ = 0;
+};
+
+// A file created (or replaced) for sequential writing. Going out of scope closes it without a
+// check; Close() reports what the system says about the last writes.
+class OutputFile {
+public:
+    explicit OutputFile(std::string path);
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    const std::string& Path() const { return path_; }
+    void Write(std::span<const std::uint8_t> bytes);
+    void Write(std::string_view bytes);
+    // Flushes to the device and closes; throws when either fails.
+    void Close(bool syncToDisk = false);
+
+private:
+    std::string path_;
+    int descriptor_ = -1;
+};
+
+// Text of errno, for messages.
+std::string SystemErrorText(int errorNumber);
+
+}  // namespace quilmark

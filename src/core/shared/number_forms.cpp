@@ -1,0 +1,11 @@
+#include "shared/number_forms.h"
+
+namespace quilmark {
+
+std::string PlainNumber(std::int64_t value) { return std::to_string(value); }
+
+std::string SignPadded(std::int64_t value) {
+    return value < 0 ? std::to_string(value) : " " + std::to_string(value);
+}
+
+}  // namespace quilmark

@@ -1,0 +1,40 @@
+#include "sprite/indexed_surface.h"
+
+#include <algorithm>
+
+namespace quilmark {
+
+IndexedSurface::IndexedSurface(int width, int height)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      indices_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0),
+      painted_(indices_.size(), 0) {}
+
+void IndexedSurface::SetPixel(int column, int row, std::uint8_t index) {
+    if (column < 0 || column >= width_ || row < 0 || row >= height_) return;
+    indices_[Position(column, row)] = index;
+    painted_[Position(column, row)] = 1;
+}
+
+void IndexedSurface::HorizontalLine(int columnStart, int columnEnd, int row, std::uint8_t index) {
+    if (row < 0 || row >= height_) return;
+    columnStart = std::max(columnStart, 0);
+    columnEnd = std::min(columnEnd, width_);
+    if (columnStart >= columnEnd) return;
+    const std::size_t first = Position(columnStart, row);
+    const auto count = static_cast<std::size_t>(columnEnd - columnStart);
+    std::fill_n(indices_.begin() + static_cast<std::ptrdiff_t>(first), count, index);
+    std::fill_n(painted_.begin() + static_cast<std::ptrdiff_t>(first), count, std::uint8_t{1});
+}
+
+void IndexedSurface::PaintLiteral(int column, int row, const std::uint8_t* indices, int count) {
+    if (row < 0 || row >= height_) return;
+    const int first = std::max(column, 0);
+    const int last = std::min(column + count, width_);
+    for (int c = first; c < last; ++c) {
+        indices_[Position(c, row)] = indices[c - column];
+        painted_[Position(c, row)] = 1;
+    }
+}
+
+}  // namespace quilmark

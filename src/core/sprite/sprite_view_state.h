@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace quilmark {
+
+// The header values of the picture in one box of the grid, in the order the icon data window
+// lists them.
+struct IconDataRecord {
+    std::int32_t Cols = 0;
+    std::int32_t Rows = 0;
+    std::int32_t ColStart = 0;
+    std::int32_t ColEnd = 0;
+    std::int32_t RowStart = 0;
+    std::int32_t RowEnd = 0;
+};
+
+inline constexpr int kIconDataSlots = 9999;  // slots 1 to 9999; a series never needs more
+
+// Where the next box of a series goes, in screen units from the frame's top-left corner.
+struct GridLayout {
+    std::int32_t NextLeft = 200;
+    std::int32_t NextTop = 800;
+    std::int32_t CellGap = 15;
+    std::int32_t RowHeight = 0;
+};
+
+// The state of the picture view shared by the series, navigation, animation, entry selection
+// and the icon data window. Picture and box numbers count from 1.
+struct SpriteViewState {
+    int MaxIcons = 300;
+    int BoxesLoaded = 0;  // boxes beyond the template box 0
+    int CurrentPicture = 0;
+    std::int32_t SelectedEntry = 0;
+    std::int32_t PictureCount = 0;
+    bool PictureTableRead = false;
+    int NextPicture = 0;
+    std::int32_t FirstPictureShown = 0;
+    std::int32_t LastPictureShown = 0;
+    bool SeriesDone = false;
+    int BoxIndex = 0;
+    int BoxesUsed = 0;
+    bool SingleView = false;
+    int VisibleBox = 0;
+    bool PictureFits = false;
+    int AnimationLast = 0;
+    int AnimationFrame = 0;
+    GridLayout Layout;
+    std::vector<IconDataRecord> IconData = std::vector<IconDataRecord>(kIconDataSlots + 1);
+};
+
+}  // namespace quilmark

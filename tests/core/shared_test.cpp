@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "scratch_folder.h"
+#include "shared/file_system.h"
+#include "shared/latin1_text.h"
+#include "shared/number_forms.h"
+
+namespace quilmark {
+namespace {
+
+TEST(NumberForms, PlainAndSignPadded) {
+    struct Case {
+        std::int64_t value;
+        const char* plain;
+        const char* padded;
+    };
+    for (const Case& c : {Case{5, "5", " 5"}, Case{-5, "-5", "-5"}, Case{0, "0", " 0"},
+                          Case{1204, "1204", " 1204"}, Case{-2147483648LL, "-2147483648", "-2147483648"}}) {
+        EXPECT_EQ(PlainNumber(c.value), c.plain);
+        EXPECT_EQ(SignPadded(c.value), c.padded);
+    }
+}
+
+TEST(Latin1Text, EveryByteRoundTripsThroughUtf8) {
+    std::string all;
+    for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+    const std::string utf8 = Latin1ToUtf8(all);
+    EXPECT_EQ(Latin1ToUtf8("\xE9"), "\xC3\xA9");
+    ASSERT_TRUE(Utf8ToLatin1(utf8).has_value());
+    EXPECT_EQ(*Utf8ToLatin1(utf8), all);
+}
+
+TEST(Latin1Text, CharactersBeyondLatin1AreRefused) {
+    EXPECT_FALSE(Utf8ToLatin1("\xE2\x82\xAC").has_value());  // the euro sign
+    EXPECT_FALSE(Utf8ToLatin1("\xC3").has_value());          // cut short
+    EXPECT_FALSE(Utf8ToLatin1("\xC3\x41").has_value());      // not a continuation byte
+}
+
+TEST(Latin1Text, UpperCaseFollowsLatin1) {
+    EXPECT_EQ(Latin1UpperText("game.pal"), "GAME.PAL");
+    EXPECT_EQ(Latin1UpperText("\xE0\xFE"), "\xC0\xDE");
+    EXPECT_EQ(Latin1UpperText("\xF7\xFF\xDF"), "\xF7\xFF\xDF");  // division sign, y diaeresis, sharp s stay
+}
+
+TEST(Latin1Text, TrimRemovesOnlyBlanks) {
+    EXPECT_EQ(TrimBlanks("  a b  "), "a b");
+    EXPECT_EQ(TrimBlanks("   "), "");
+    EXPECT_EQ(TrimBlanks("\ta\t"), "\ta\t");
+    EXPECT_EQ(ComparableName(" game.pal  "), "GAME.PAL");
+}
+
+TEST(FileSystem, ExistsAndLengthOfFilesOnly) {
+    testing::ScratchFolder scratch;
+    const std::string file = scratch.Write("a.bin", "12345");
+    EXPECT_TRUE(FileExists(file));
+    EXPECT_FALSE(FileExists(scratch.Path()));
+    EXPECT_FALSE(FileExists(scratch.File("missing")));
+    EXPECT_EQ(FileLength(file), 5);
+    EXPECT_THROW(FileLength(scratch.File("missing")), QuilmarkError);
+}
+
+TEST(FileSystem, CreateFolderIsQuietWhenItExistsAndGivesTheErrorNumberOtherwise) {
+    testing::ScratchFolder scratch;
+    const std::string folder = scratch.File("new");
+    CreateFolder(folder);
+    CreateFolder(folder);
+    struct stat info {};
+    ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    try {
+        CreateFolder(scratch.File("missing/deeper"));
+        FAIL() << "a folder inside a missing folder was made";
+    } catch (const FolderCreationError& error) {
+        EXPECT_EQ(error.ErrorNumber(), ENOENT);
+        EXPECT_NE(std::string(error.what()).find("missing/deeper"), std::string::npos);
+    }
+}
+
+TEST(FileSystem, ForceDeleteRemovesWriteProtectedFiles) {
+    testing::ScratchFolder scratch;
+    const std::string file = scratch.Write("old.dat", "x");
+    ::chmod(file.c_str(), 0444);
+    ForceDeleteFile(file);
+    EXPECT_FALSE(FileExists(file));
+    ForceDeleteFile(file);  // already gone: nothing to do
+}
+
+TEST(Paths, TrailingSeparatorAndVolumes) {
+    EXPECT_EQ(WithTrailingSeparator("/a"), "/a/");
+    EXPECT_EQ(WithTrailingSeparator("/"), "/");
+    const std::vector<std::string> roots = MountedVolumeRoots();
+    ASSERT_FALSE(roots.empty());
+    EXPECT_EQ(roots.front(), "/");
+}
+
+}  // namespace
+}  // namespace quilmark

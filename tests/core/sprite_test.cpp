@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "scratch_folder.h"
+#include "shared/quilmark_error.h"
+#include "sprite/colour_surface.h"
+#include "sprite/indexed_surface.h"
+#include "sprite/shp_decoder.h"
+#include "sprite/shp_encoder.h"
+#include "sprite/shp_format.h"
+
+namespace quilmark {
+namespace {
+
+using Codes = std::vector<std::uint8_t>;
+
+PictureHeader Header(int rows, int cols, int colStart, int rowStart, int colEnd, int rowEnd) {
+    PictureHeader header;
+    header.Rows = static_cast<std::int16_t>(rows);
+    header.Cols = static_cast<std::int16_t>(cols);
+    header.ColStart = colStart;
+    header.RowStart = rowStart;
+    header.ColEnd = colEnd;
+    header.RowEnd = rowEnd;
+    return header;
+}
+
+// Painted pixels as text, one line per row: "." unpainted, otherwise the index in hex.
+std::string Picture(const IndexedSurface& surface) {
+    std::string text;
+    for (int row = 0; row < surface.Height(); ++row) {
+        for (int col = 0; col < surface.Width(); ++col) {
+            if (!surface.Painted(col, row)) {
+                text += ". ";
+            } else {
+                char cell[4];
+                std::snprintf(cell, sizeof cell, "%X ", surface.Index(col, row));
+                text += cell;
+            }
+        }
+        text.back() = '\n';
+    }
+    return text;
+}
+
+TEST(DecodePicture, WorkedExample) {
+    IndexedSurface surface(4, 2);
+    const Codes codes = {0x05, 0x0A, 0x0B, 0x00, 0x01, 0x01, 0x04, 0x07, 0x00, 0xEE, 0xEE};
+    const DecodeResult result = DecodePicture(Header(1, 3, 0, 0, 3, 1), codes, surface);
+    EXPECT_EQ(Picture(surface), "A B . .\n. 7 7 .\n");
+    EXPECT_EQ(result.BytesRead, 9u);  // nothing after the closing row end is read
+    EXPECT_FALSE(result.CodesRanOut);
+}
+
+TEST(DecodePicture, CodeGroups) {
+    struct Case {
+        const char* what;
+        Codes codes;
+        int paintedCount;
+        int lastColumn;  // column of the rightmost painted pixel, -1 for none
+    };
+    Codes literal255 = {255};
+    literal255.insert(literal255.end(), 127, 9);
+    literal255.push_back(0);
+    const Case cases[] = {
+        {"row end only", {0}, 0, -1},
+        {"code 2 paints one pixel", {2, 5, 0}, 1, 0},
+        {"code 254 paints 127", {254, 5, 0}, 127, 126},
+        {"code 3 takes one index", {3, 5, 0}, 1, 0},
+        {"code 255 takes 127 indices", literal255, 127, 126},
+        {"skip 0 skips nothing", {1, 0, 2, 5, 0}, 1, 0},
+        {"skip 255", {1, 255, 2, 5, 0}, 1, 255},
+        {"index 0 is painted", {2, 0, 3, 0, 0}, 2, 1},
+    };
+    for (const Case& c : cases) {
+        IndexedSurface surface(300, 1);
+        DecodePicture(Header(0, 299, 0, 0, 299, 0), c.codes, surface);
+        int painted = 0, last = -1;
+        for (int col = 0; col < 300; ++col) {
+            if (surface.Painted(col, 0)) ++painted, last = col;
+        }
+        EXPECT_EQ(painted, c.paintedCount) << c.what;
+        EXPECT_EQ(last, c.lastColumn) << c.what;
+    }
+}
+
+TEST(DecodePicture, RowsRestartAtColStart) {
+    IndexedSurface surface(5, 3);
+    DecodePicture(Header(2, 4, 2, 0, 4, 2), Codes{2, 1, 0, 0, 4, 3, 0}, surface);
+    EXPECT_EQ(Picture(surface), ". . 1 . .\n. . . . .\n. . 3 3 .\n");
+}
+
+TEST(DecodePicture, RowStartAfterRowEndReadsNothing) {
+    IndexedSurface surface(2, 2);
+    const DecodeResult result = DecodePicture(Header(1, 1, 0, 1, 1, 0), Codes{2, 1, 0}, surface);
+    EXPECT_EQ(result.BytesRead, 0u);
+    EXPECT_EQ(Picture(surface), ". .\n. .\n");
+}
+
+TEST(DecodePicture, EndsWhenTheCodesRunOut) {
+    struct Case {
+        const char* what;
+        Codes codes;
+        const char* picture;
+    };
+    const Case cases[] = {
+        {"no codes at all", {}, ". . .\n"},
+        {"literal cut short", {7, 1, 2}, "1 2 .\n"},
+        {"run without its index", {2, 1, 4}, "1 . .\n"},
+        {"skip without its count", {2, 1, 1}, "1 . .\n"},
+        {"row never closed", {2, 1, 2, 2}, "1 2 .\n"},
+    };
+    for (const Case& c : cases) {
+        IndexedSurface surface(3, 1);
+        const DecodeResult result = DecodePicture(Header(0, 2, 0, 0, 2, 0), c.codes, surface);
+        EXPECT_TRUE(result.CodesRanOut) << c.what;
+        EXPECT_EQ(result.BytesRead, c.codes.size()) << c.what;
+        EXPECT_EQ(Picture(surface), c.picture) << c.what;
+    }
+}
+
+TEST(DecodePicture, PixelsOutsideTheSurfaceAreDropped) {
+    IndexedSurface surface(3, 2);
+    // Starts left of and above the surface; the second run spills over its right edge, then
+    // skips run the column far away and back in no way.
+    const Codes codes = {4, 1, 0, 4, 2, 6, 3, 1, 255, 1, 255, 254, 4, 0};
+    DecodePicture(Header(1, 2, -1, -1, 2, 1), codes, surface);
+    EXPECT_EQ(Picture(surface), "2 3 3\n. . .\n");
+}
+
+TEST(DecodePicture, HugeColumnsAndRowsNeverWrap) {
+    IndexedSurface surface(2, 2);
+    Codes codes;
+    for (int i = 0; i < 100000; ++i) codes.insert(codes.end(), {1, 255});
+    codes.insert(codes.end(), {2, 1, 0});
+    DecodePicture(Header(1, 1, 2147483000, 0, 1, 0), codes, surface);
+    EXPECT_EQ(Picture(surface), ". .\n. .\n");
+}
+
+TEST(JudgePicture, Kinds) {
+    EXPECT_EQ(JudgePicture(Header(1, 3, 0, 0, 3, 1)), PictureKind::WellFormed);
+    EXPECT_EQ(JudgePicture(Header(1, 3, 0, 1, 3, 0)), PictureKind::WellFormed);  // no rows: an empty box
+    EXPECT_EQ(JudgePicture(Header(1, 3, 4, 0, 9, 9)), PictureKind::Empty);
+    EXPECT_EQ(JudgePicture(Header(1, 3, 0, 2, 9, 9)), PictureKind::Empty);
+    EXPECT_EQ(JudgePicture(Header(1, 3, 0, 0, 4, 1)), PictureKind::FormatErrors);
+    EXPECT_EQ(JudgePicture(Header(1, 3, 0, 0, 3, 2)), PictureKind::FormatErrors);
+}
+
+TEST(PictureHeader, FieldsRoundTripAndUnusedBytesAreKept) {
+    PictureHeader header = Header(-2, 300, -1, 2, 3, 4);
+    header.Unused = 0x12345678;
+    const auto bytes = EncodePictureHeader(header);
+    EXPECT_EQ(bytes[0], 0xFE);
+    EXPECT_EQ(bytes[2], 0x2C);
+    const PictureHeader back = ParsePictureHeader(bytes.data());
+    EXPECT_EQ(back.Rows, -2);
+    EXPECT_EQ(back.Cols, 300);
+    EXPECT_EQ(back.ColStart, -1);
+    EXPECT_EQ(back.RowEnd, 4);
+    EXPECT_EQ(back.Unused, 0x12345678);
+}
+
+std::vector<std::uint8_t> OnePictureEntry(std::int32_t count, std::int32_t pictureOffset) {
+    std::vector<std::uint8_t> entry = {'1', '.', '1', '0'};
+    testing::AppendInt32(entry, count);
+    testing::AppendInt32(entry, pictureOffset);
+    testing::AppendInt32(entry, 0);
+    const auto header = EncodePictureHeader(Header(0, 0, 0, 0, 0, 0));
+    entry.insert(entry.end(), header.begin(), header.end());
+    entry.insert(entry.end(), {2, 7, 0});
+    return entry;
+}
+
+TEST(ShpEntryView, RefusesCountsAndTablesThatDoNotFit) {
+    EXPECT_NO_THROW(ShpEntryView(OnePictureEntry(1, 16), "A.SHP"));
+    for (std::int32_t count : {0, -1, 5001, 5}) {  // five table records need 48 bytes of 43
+        EXPECT_THROW(ShpEntryView(OnePictureEntry(count, 16), "A.SHP"), QuilmarkError) << count;
+    }
+    EXPECT_THROW(ShpEntryView(std::vector<std::uint8_t>{1, 2, 3}, "A.SHP"), QuilmarkError);
+    try {
+        ShpEntryView(OnePictureEntry(0, 16), "TANKS.SHP");
+    } catch (const QuilmarkError& error) {
+        EXPECT_EQ(std::string(error.what()).rfind("TANKS.SHP: ", 0), 0u);
+    }
+}
+
+TEST(ShpEntryView, PicturesOutsideTheEntryHaveInvalidPositions) {
+    for (std::int32_t offset : {-1, -16, 20, 1000, 2147483647}) {
+        const std::vector<std::uint8_t> entry = OnePictureEntry(1, offset);
+        const ShpEntryView view(entry, "A.SHP");
+        EXPECT_EQ(view.Judge(1), PictureJudgement::InvalidPosition) << offset;
+        EXPECT_TRUE(view.Codes(1).empty());
+    }
+    const std::vector<std::uint8_t> entry = OnePictureEntry(1, 16);
+    const ShpEntryView view(entry, "A.SHP");
+    EXPECT_EQ(view.Judge(1), PictureJudgement::Ok);
+    EXPECT_EQ(view.Codes(1).size(), 3u);
+    EXPECT_EQ(view.Judge(2), PictureJudgement::InvalidPosition);
+}
+
+IndexedSurface RandomPicture(std::mt19937& random, int width, int height, int paintedPercent, int colours) {
+    IndexedSurface picture(width, height);
+    std::uniform_int_distribution<int> percent(0, 99), index(0, colours - 1);
+    for (int row = 0; row < height; ++row) {
+        for (int col = 0; col < width; ++col) {
+            if (percent(random) < paintedPercent) picture.SetPixel(col, row, static_cast<std::uint8_t>(index(random)));
+        }
+    }
+    return picture;
+}
+
+IndexedSurface Decoded(const EncodedPicture& encoded, int width, int height) {
+    IndexedSurface surface(width, height);
+    if (JudgePicture(encoded.Header) == PictureKind::WellFormed) DecodePicture(encoded.Header, encoded.Codes, surface);
+    return surface;
+}
+
+TEST(EncodePicture, RoundTripsPixelForPixel) {
+    std::mt19937 random(7);
+    struct Case {
+        int width, height, paintedPercent, colours;
+    };
+    for (const Case& c : {Case{1, 1, 100, 256}, Case{40, 30, 100, 2}, Case{40, 30, 60, 256}, Case{600, 3, 5, 3},
+                          Case{300, 2, 100, 1}, Case{7, 9, 30, 256}}) {
+        for (int round = 0; round < 5; ++round) {
+            const IndexedSurface picture = RandomPicture(random, c.width, c.height, c.paintedPercent, c.colours);
+            const EncodedPicture encoded = EncodePicture(picture);
+            EXPECT_EQ(encoded.Header.Cols, c.width - 1);
+            EXPECT_EQ(encoded.Header.Rows, c.height - 1);
+            ASSERT_EQ(Decoded(encoded, c.width, c.height), picture) << c.width << "x" << c.height;
+        }
+    }
+}
+
+TEST(EncodePicture, DataRectangleIsThePaintedBoundingBox) {
+    IndexedSurface picture(10, 8);
+    picture.SetPixel(3, 2, 1);
+    picture.SetPixel(6, 5, 2);
+    const EncodedPicture encoded = EncodePicture(picture);
+    EXPECT_EQ(encoded.Header.ColStart, 3);
+    EXPECT_EQ(encoded.Header.ColEnd, 6);
+    EXPECT_EQ(encoded.Header.RowStart, 2);
+    EXPECT_EQ(encoded.Header.RowEnd, 5);
+    EXPECT_EQ(Decoded(encoded, 10, 8), picture);
+}
+
+TEST(EncodePicture, NothingPaintedGivesAnEmptyPicture) {
+    const EncodedPicture encoded = EncodePicture(IndexedSurface(5, 4));
+    EXPECT_EQ(JudgePicture(encoded.Header), PictureKind::Empty);
+    EXPECT_TRUE(encoded.Codes.empty());
+    EXPECT_THROW(EncodePicture(IndexedSurface(0, 4)), QuilmarkError);
+}
+
+TEST(BuildShpEntry, TableAndPicturesAreReadBack) {
+    IndexedSurface first(3, 2), second(4, 4);
+    first.HorizontalLine(0, 3, 1, 9);
+    second.SetPixel(3, 3, 200);
+    const std::vector<std::uint8_t> entry = BuildShpEntry({EncodePicture(first), EncodePicture(second)});
+    const ShpEntryView view(entry, "T.SHP");
+    ASSERT_EQ(view.PictureCount(), 2);
+    EXPECT_EQ(view.TableEntry(1).PictureOffset, 24);
+    for (int number : {1, 2}) EXPECT_EQ(view.Judge(number), PictureJudgement::Ok);
+    IndexedSurface back(4, 4);
+    DecodePicture(*view.Header(2), view.Codes(2), back);
+    EXPECT_EQ(back, second);
+}
+
+TEST(ColourSurface, PaintsPaletteColoursAsOpaquePixelsAndClips) {
+    Palette palette{};
+    palette[5] = MakeColour(0x11, 0x22, 0x33);
+    palette[6] = MakeColour(0xFF, 0, 0);
+    std::vector<std::uint32_t> pixels(3 * 2, 0);
+    ColourSurface surface(pixels.data(), 3, 2, 3, palette);
+    surface.HorizontalLine(-5, 2, 0, 5);
+    const std::uint8_t literal[] = {6, 6, 6};
+    surface.PaintLiteral(2, 1, literal, 3);
+    surface.SetPixel(3, 1, 6);
+    EXPECT_EQ(pixels, (std::vector<std::uint32_t>{0xFF112233, 0xFF112233, 0, 0, 0, 0xFFFF0000}));
+}
+
+}  // namespace
+}  // namespace quilmark

@@ -1,0 +1,63 @@
+#include "scratch_folder.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "shared/little_endian.h"
+
+namespace quilmark::testing {
+
+ScratchFolder::ScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quilmark-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch folder");
+    path_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ignored;
+    // Tests may leave write-protected files and folders behind; give them back first.
+    for (const auto& item : std::filesystem::recursive_directory_iterator(path_, ignored)) {
+        std::filesystem::permissions(item.path(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+    }
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::string ScratchFolder::File(std::string_view name) const { return path_ + "/" + std::string(name); }
+
+std::string ScratchFolder::Write(std::string_view name, const std::vector<std::uint8_t>& bytes) const {
+    const std::string path = File(name);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + path);
+    return path;
+}
+
+std::string ScratchFolder::Write(std::string_view name, std::string_view bytes) const {
+    return Write(name, Bytes(bytes));
+}
+
+std::vector<std::uint8_t> ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+
+void AppendInt32(std::vector<std::uint8_t>& bytes, std::int32_t value) {
+    std::uint8_t raw[4];
+    WriteInt32LE(raw, value);
+    bytes.insert(bytes.end(), raw, raw + 4);
+}
+
+void AppendInt16(std::vector<std::uint8_t>& bytes, std::int16_t value) {
+    std::uint8_t raw[2];
+    WriteInt16LE(raw, value);
+    bytes.insert(bytes.end(), raw, raw + 2);
+}
+
+}  // namespace quilmark::testing

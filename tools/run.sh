@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Quilmark, writes the demo archive and shows it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/install-dependencies.sh
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILMARK_BUILD_TESTS=OFF -DQUILMARK_BUILD_BENCH=OFF
+cmake --build build/release
+demo=build/demo
+build/release/src/cli/quilmark-cli demo "$demo"
+build/release/src/cli/quilmark-cli list "$demo/PANZER2.DAT"
+build/release/src/cli/quilmark-cli export "$demo/PANZER2.DAT" TANK.SHP "$demo/export"
+echo "The pictures of TANK.SHP are in $demo/export"
