@@ -1,0 +1,40 @@
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <ostream>
+
+#include "cli/verb.h"
+#include "shared/quilmark_error.h"
+#include "tools/demo_archive.h"
+
+namespace quilmark::cli {
+
+namespace {
+
+struct DemoOptions {
+    std::string Folder;
+};
+
+void SetupDemo(CLI::App& command, DemoOptions& options) {
+    command.add_option("DIR", options.Folder, "The folder PANZER2.DAT is written to; made when missing")->required();
+}
+
+void RunDemo(const DemoOptions& options, const VerbOutput& output) {
+    std::error_code error;
+    std::filesystem::create_directories(options.Folder, error);
+    if (error) throw QuilmarkError(options.Folder + ": cannot create the folder: " + error.message());
+    output.Out << WriteDemoArchive(options.Folder) << '\n';
+}
+
+}  // namespace
+
+Verb SetupDemoVerb(CLI::App& program) {
+    auto options = std::make_shared<DemoOptions>();
+    CLI::App* command = program.add_subcommand(
+        "demo", "Writes DIR/PANZER2.DAT, a demo archive of sprites, palettes, text and other entries");
+    SetupDemo(*command, *options);
+    return {command, [options](const VerbOutput& output) { RunDemo(*options, output); }};
+}
+
+}  // namespace quilmark::cli

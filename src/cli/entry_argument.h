@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "archive/dat_format.h"
+
+namespace quilmark::cli {
+
+// The ENTRY argument of a verb: "#N" for directory index N, otherwise an entry name, compared
+// with surrounding blanks removed and without regard to case against each entry's list text and
+// its file name (blanks the writer stored as NUL count either way); the first match in directory
+// order wins. Returns the directory index; throws QuilmarkError naming the archive.
+int FindEntry(const DatDirectory& directory, const std::string& entryArgument, const std::string& archivePath);
+
+// One entry of an archive, read whole, for the verbs that work on a single entry.
+struct LoadedEntry {
+    int Index = 0;
+    std::string Name;         // the list text as UTF-8
+    std::string Description;  // "<archive>: <name>", how messages name the entry
+    std::vector<std::uint8_t> Bytes;
+};
+
+LoadedEntry LoadEntry(const std::string& archivePath, const DatDirectory& directory, const std::string& entryArgument);
+
+}  // namespace quilmark::cli

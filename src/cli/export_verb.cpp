@@ -1,0 +1,126 @@
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <ostream>
+
+#include "archive/archive_state.h"
+#include "archive/palette.h"
+#include "cli/entry_argument.h"
+#include "cli/png_writer.h"
+#include "cli/verb.h"
+#include "shared/file_system.h"
+#include "shared/latin1_text.h"
+#include "shared/quilmark_error.h"
+#include "sprite/indexed_surface.h"
+#include "sprite/shp_decoder.h"
+#include "sprite/shp_format.h"
+
+namespace quilmark::cli {
+
+namespace {
+
+struct ExportOptions {
+    std::string Archive;
+    std::string Entry;
+    std::string OutDir;
+};
+
+void SetupExport(CLI::App& command, ExportOptions& options) {
+    command.add_option("ARCHIVE", options.Archive, "The DAT archive")->required();
+    command.add_option("ENTRY", options.Entry, "The sprite entry: its name, or #N for directory index N")
+        ->required();
+    command.add_option("OUTDIR", options.OutDir, "The folder the PNG files go to; made when missing")->required();
+}
+
+// The entry's file name up to its first ".". A "/" in it would lead out of the output folder,
+// so it becomes "_".
+std::string FileStem(const DatEntry& entry) {
+    std::string stem = Latin1ToUtf8(EntryFileName(entry));
+    stem = stem.substr(0, stem.find('.'));
+    for (char& c : stem) {
+        if (c == '/') c = '_';
+    }
+    return stem;
+}
+
+std::string PictureFileName(const std::string& stem, int number) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%04d", number);
+    return stem + "_" + digits + ".png";
+}
+
+void MakeOutputFolder(const std::string& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) throw QuilmarkError(folder + ": cannot create the folder: " + error.message());
+    if (!std::filesystem::is_directory(folder)) throw QuilmarkError(folder + ": is not a folder");
+}
+
+// Painted pixels in their palette colour, opaque; the rest fully transparent.
+void WritePicturePng(const std::string& path, const IndexedSurface& picture, const Palette& palette) {
+    WriteRgbaPng(path, picture.Width(), picture.Height(), [&](int row, std::span<std::uint8_t> rgba) {
+        for (int column = 0; column < picture.Width(); ++column) {
+            std::uint8_t* pixel = rgba.data() + 4 * static_cast<std::size_t>(column);
+            if (!picture.Painted(column, row)) {
+                pixel[0] = pixel[1] = pixel[2] = pixel[3] = 0;
+                continue;
+            }
+            const ColourValue colour = palette[picture.Index(column, row)];
+            pixel[0] = static_cast<std::uint8_t>(RedOf(colour));
+            pixel[1] = static_cast<std::uint8_t>(GreenOf(colour));
+            pixel[2] = static_cast<std::uint8_t>(BlueOf(colour));
+            pixel[3] = 255;
+        }
+    });
+}
+
+void RunExport(const ExportOptions& options, const VerbOutput& output) {
+    ArchiveState archive;
+    LoadBuiltinPalette(archive.Palette);
+    OpenArchive(archive, options.Archive);
+    const LoadedEntry entry = LoadEntry(options.Archive, archive.DatDirectory, options.Entry);
+    const ShpEntryView view(entry.Bytes, entry.Description);
+    MakeOutputFolder(options.OutDir);
+    const std::string stem = FileStem(archive.DatDirectory.Entries[static_cast<std::size_t>(entry.Index)]);
+
+    for (int number = 1; number <= view.PictureCount(); ++number) {
+        const std::string picture = entry.Description + " picture " + std::to_string(number);
+        const PictureJudgement judgement = view.Judge(number);
+        if (judgement == PictureJudgement::InvalidPosition) {
+            throw QuilmarkError(picture + ": its header at offset " +
+                                std::to_string(view.TableEntry(number).PictureOffset) + " lies outside the entry (" +
+                                std::to_string(entry.Bytes.size()) + " bytes)");
+        }
+        if (judgement == PictureJudgement::FormatErrors) {
+            output.Err << kMessagePrefix << picture << ": format errors, no file written\n";
+            continue;
+        }
+        const PictureHeader header = *view.Header(number);
+        const int width = header.Cols + 1;
+        const int height = header.Rows + 1;
+        if (width < 1 || height < 1) {
+            output.Err << kMessagePrefix << picture << ": a size of " << width << " x " << height
+                       << " pixels, no file written\n";
+            continue;
+        }
+        IndexedSurface surface(width, height);
+        if (judgement == PictureJudgement::Ok) DecodePicture(header, view.Codes(number), surface);
+        WritePicturePng(WithTrailingSeparator(options.OutDir) + PictureFileName(stem, number), surface,
+                        archive.Palette);
+    }
+}
+
+}  // namespace
+
+Verb SetupExportVerb(CLI::App& program) {
+    auto options = std::make_shared<ExportOptions>();
+    CLI::App* command = program.add_subcommand(
+        "export", "Every picture of a sprite entry as an RGBA PNG file <stem>_<NNNN>.png in OUTDIR");
+    SetupExport(*command, *options);
+    return {command, [options](const VerbOutput& output) { RunExport(*options, output); }};
+}
+
+}  // namespace quilmark::cli

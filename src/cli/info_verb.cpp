@@ -1,0 +1,56 @@
+#include <CLI/CLI.hpp>
+
+#include <memory>
+#include <optional>
+#include <ostream>
+
+#include "archive/dat_directory_reader.h"
+#include "cli/entry_argument.h"
+#include "cli/verb.h"
+#include "sprite/shp_format.h"
+
+namespace quilmark::cli {
+
+namespace {
+
+struct InfoOptions {
+    std::string Archive;
+    std::string Entry;
+};
+
+void SetupInfo(CLI::App& command, InfoOptions& options) {
+    command.add_option("ARCHIVE", options.Archive, "The DAT archive")->required();
+    command.add_option("ENTRY", options.Entry, "The sprite entry: its name, or #N for directory index N")
+        ->required();
+}
+
+// Per picture: number, Cols, Rows, ColStart, ColEnd, RowStart, RowEnd and its state, tab-separated.
+// A picture whose header lies outside the entry has no values to show; "-" stands for each.
+void RunInfo(const InfoOptions& options, const VerbOutput& output) {
+    const DatDirectory directory = ReadDatDirectory(options.Archive);
+    const LoadedEntry entry = LoadEntry(options.Archive, directory, options.Entry);
+    const ShpEntryView view(entry.Bytes, entry.Description);
+    for (int number = 1; number <= view.PictureCount(); ++number) {
+        output.Out << number;
+        if (const std::optional<PictureHeader> header = view.Header(number)) {
+            output.Out << '\t' << header->Cols << '\t' << header->Rows << '\t' << header->ColStart << '\t'
+                       << header->ColEnd << '\t' << header->RowStart << '\t' << header->RowEnd;
+        } else {
+            output.Out << "\t-\t-\t-\t-\t-\t-";
+        }
+        output.Out << '\t' << JudgementName(view.Judge(number)) << '\n';
+    }
+}
+
+}  // namespace
+
+Verb SetupInfoVerb(CLI::App& program) {
+    auto options = std::make_shared<InfoOptions>();
+    CLI::App* command = program.add_subcommand(
+        "info", "One line per picture of a sprite entry: number, Cols, Rows, ColStart, ColEnd, RowStart, RowEnd "
+                "and ok, empty, format-errors or invalid-position");
+    SetupInfo(*command, *options);
+    return {command, [options](const VerbOutput& output) { RunInfo(*options, output); }};
+}
+
+}  // namespace quilmark::cli

@@ -1,0 +1,42 @@
+#include <CLI/CLI.hpp>
+
+#include <memory>
+#include <ostream>
+
+#include "archive/dat_directory_reader.h"
+#include "cli/verb.h"
+#include "shared/latin1_text.h"
+
+namespace quilmark::cli {
+
+namespace {
+
+struct ListOptions {
+    std::string Archive;
+};
+
+void SetupList(CLI::App& command, ListOptions& options) {
+    command.add_option("ARCHIVE", options.Archive, "The DAT archive")->required();
+}
+
+// index, Offset, size and list text of every record but the EndRecord, tab-separated.
+void RunList(const ListOptions& options, const VerbOutput& output) {
+    const DatDirectory directory = ReadDatDirectory(options.Archive);
+    for (int i = 0; i + 1 < directory.RecordCount; ++i) {
+        const DatEntry& entry = directory.Entries[static_cast<std::size_t>(i)];
+        output.Out << i << '\t' << entry.Offset << '\t' << EntrySize(directory, i) << '\t'
+                   << Latin1ToUtf8(ListText(entry)) << '\n';
+    }
+}
+
+}  // namespace
+
+Verb SetupListVerb(CLI::App& program) {
+    auto options = std::make_shared<ListOptions>();
+    CLI::App* command = program.add_subcommand(
+        "list", "One line per entry: index, offset, size and name, separated by tabs");
+    SetupList(*command, *options);
+    return {command, [options](const VerbOutput& output) { RunList(*options, output); }};
+}
+
+}  // namespace quilmark::cli

@@ -1,0 +1,65 @@
+#include <CLI/CLI.hpp>
+
+#include <exception>
+#include <iostream>
+#include <vector>
+
+#include "cli/verb.h"
+
+namespace quilmark::cli {
+
+// Each verb is defined in its own <verb>_verb.cpp; --help lists them in the order of kVerbs.
+VerbSetup SetupListVerb;
+VerbSetup SetupInfoVerb;
+VerbSetup SetupExportVerb;
+VerbSetup SetupDemoVerb;
+
+namespace {
+
+constexpr VerbSetup* kVerbs[] = {
+    SetupListVerb,
+    SetupInfoVerb,
+    SetupExportVerb,
+    SetupDemoVerb,
+};
+
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+int RunProgram(int argc, char** argv) {
+    CLI::App program("Lists and exports the entries of the game's DAT archives.", "quilmark-cli");
+    program.require_subcommand(1);
+    program.footer("ENTRY is an entry name (surrounding blanks and case do not matter) or #N for directory index N.");
+    std::vector<Verb> verbs;
+    for (VerbSetup* setup : kVerbs) verbs.push_back(setup(program));
+
+    try {
+        program.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        if (error.get_exit_code() == 0) return program.exit(error);  // --help
+        std::cerr << kMessagePrefix << error.what() << "\nRun with --help for more information.\n";
+        return kExitUsage;
+    }
+
+    try {
+        const VerbOutput output{std::cout, std::cerr};
+        for (const Verb& verb : verbs) {
+            if (verb.Command->parsed()) verb.Run(output);
+        }
+        std::cout.flush();
+        if (!std::cout) {
+            std::cerr << kMessagePrefix << "cannot write to the standard output\n";
+            return kExitFailure;
+        }
+    } catch (const std::exception& error) {
+        std::cout.flush();
+        std::cerr << kMessagePrefix << error.what() << '\n';
+        return kExitFailure;
+    }
+    return 0;
+}
+
+}  // namespace
+}  // namespace quilmark::cli
+
+int main(int argc, char** argv) { return quilmark::cli::RunProgram(argc, argv); }
