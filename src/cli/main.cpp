@@ -29,9 +29,9 @@ constexpr int kExitUsage = 2;
 int RunProgram(int argc, char** argv) {
     CLI::App program("Lists and exports the entries of the game's DAT archives.", "quilmark-cli");
     program.require_subcommand(1);
-    program.footer("ENTRY is an entry name (surrounding blanks and case do not matter) or #N for directory index N.");
     std::vector<Verb> verbs;
     for (VerbSetup* setup : kVerbs) verbs.push_back(setup(program));
+    program.footer("ENTRY is an entry name (surrounding blanks and case do not matter) or #N for directory index N.");
 
     try {
         program.parse(argc, argv);

@@ -1,0 +1,85 @@
+#include "cli_runner.h"
+
+#include <gtest/gtest.h>
+#include <spng.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fcntl.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "scratch_folder.h"
+
+extern char** environ;
+
+namespace quilmark::testing {
+
+namespace {
+
+std::string Text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+}  // namespace
+
+CliResult RunCli(const std::vector<std::string>& arguments) {
+    const ScratchFolder streams;
+    const std::string outPath = streams.File("stdout");
+    const std::string errPath = streams.File("stderr");
+
+    std::vector<std::string> words = {QUILMARK_CLI_PATH};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+
+    CliResult result;
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start " << argv[0];
+        return result;
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    result.ExitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.Out = Text(ReadAll(outPath));
+    result.Err = Text(ReadAll(errPath));
+    return result;
+}
+
+std::uint32_t RgbaImage::At(int x, int y) const {
+    const std::uint8_t* p = Pixels.data() + 4 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) +
+                                                 static_cast<std::size_t>(x));
+    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+}
+
+RgbaImage ReadPng(const std::string& path) {
+    RgbaImage image;
+    const std::vector<std::uint8_t> png = ReadAll(path);
+    const std::unique_ptr<spng_ctx, void (*)(spng_ctx*)> context(spng_ctx_new(0), spng_ctx_free);
+    spng_ihdr header{};
+    std::size_t size = 0;
+    if (spng_set_png_buffer(context.get(), png.data(), png.size()) != 0 ||
+        spng_get_ihdr(context.get(), &header) != 0 ||
+        spng_decoded_image_size(context.get(), SPNG_FMT_RGBA8, &size) != 0) {
+        ADD_FAILURE() << path << " is no PNG file";
+        return image;
+    }
+    EXPECT_EQ(header.bit_depth, 8) << path;
+    EXPECT_EQ(header.color_type, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA) << path;
+    image.Width = static_cast<int>(header.width);
+    image.Height = static_cast<int>(header.height);
+    image.Pixels.resize(size);
+    EXPECT_EQ(spng_decode_image(context.get(), image.Pixels.data(), size, SPNG_FMT_RGBA8, 0), 0) << path;
+    return image;
+}
+
+}  // namespace quilmark::testing

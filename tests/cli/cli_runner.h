@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quilmark::testing {
+
+// What one run of the built quilmark-cli gave.
+struct CliResult {
+    int ExitStatus = -1;
+    std::string Out;
+    std::string Err;
+};
+
+// Runs quilmark-cli with these arguments, no standard input, and collects its output.
+CliResult RunCli(const std::vector<std::string>& arguments);
+
+struct RgbaImage {
+    int Width = 0;
+    int Height = 0;
+    std::vector<std::uint8_t> Pixels;  // red, green, blue, alpha; rows top first
+
+    std::uint32_t At(int x, int y) const;  // 0xRRGGBBAA
+};
+
+// Reads a PNG file back as 8-bit RGBA; fails the test when it cannot.
+RgbaImage ReadPng(const std::string& path);
+
+}  // namespace quilmark::testing

@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+#include "archive/dat_writer.h"
+#include "archive/palette.h"
+#include "cli_runner.h"
+#include "scratch_folder.h"
+#include "shared/little_endian.h"
+#include "sprite/shp_encoder.h"
+#include "sprite/shp_format.h"
+
+namespace quilmark {
+namespace {
+
+using testing::CliResult;
+using testing::RunCli;
+using Bytes = std::vector<std::uint8_t>;
+
+EncodedPicture Picture(int rows, int cols, int colStart, int rowStart, int colEnd, int rowEnd, Bytes codes = {}) {
+    EncodedPicture picture;
+    picture.Header.Rows = static_cast<std::int16_t>(rows);
+    picture.Header.Cols = static_cast<std::int16_t>(cols);
+    picture.Header.ColStart = colStart;
+    picture.Header.RowStart = rowStart;
+    picture.Header.ColEnd = colEnd;
+    picture.Header.RowEnd = rowEnd;
+    picture.Codes = std::move(codes);
+    return picture;
+}
+
+// The worked example: indices 0A 0B in row 0, then a skip and two pixels of 07 in row 1.
+EncodedPicture WorkedExample() { return Picture(1, 3, 0, 0, 3, 1, {0x05, 0x0A, 0x0B, 0x00, 0x01, 0x01, 0x04, 0x07, 0x00}); }
+
+// Moves picture `number`'s header far past the entry's end.
+Bytes WithPictureOutside(Bytes entry, int number) {
+    WriteInt32LE(entry.data() + kShpHeaderSize + (number - 1) * kShpTableEntrySize, 100000);
+    return entry;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) lines.push_back(line);
+    return lines;
+}
+
+bool StartsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
+
+TEST(ListVerb, OneTabSeparatedLinePerEntry) {
+    const testing::ScratchFolder folder;
+    const std::string archive = folder.Write("A.DAT", BuildArchiveBytes({{"a.shp", Bytes(10, 1)},
+                                                                        {"MY FILE.SHP", Bytes(3, 2)},
+                                                                        {"\xE4rger.txt", {}},
+                                                                        {"GAME.PAL", Bytes(1024, 0)}}));
+    const CliResult result = RunCli({"list", archive});
+    EXPECT_EQ(result.ExitStatus, 0) << result.Err;
+    EXPECT_EQ(result.Out,
+              "0\t89\t10\tA.SHP\n"
+              "1\t99\t3\tMYFILE.SHP\n"
+              "2\t102\t0\t\xC3\x84RGER.TXT\n"
+              "3\t102\t1024\tGAME.PAL\n");
+    EXPECT_EQ(result.Err, "");
+
+    const CliResult empty = RunCli({"list", folder.Write("EMPTY.DAT", BuildArchiveBytes({}))});
+    EXPECT_EQ(empty.ExitStatus, 0);
+    EXPECT_EQ(empty.Out, "");
+}
+
+TEST(InfoVerb, OneLinePerPictureWithItsJudgement) {
+    const Bytes sprite = WithPictureOutside(BuildShpEntry({WorkedExample(), Picture(1, 3, 4, 0, 3, 1),
+                                                           Picture(1, 3, 0, 0, 4, 1), Picture(0, 0, 0, 0, 0, 0),
+                                                           Picture(5, 9, 0, 3, 9, 2)}),
+                                            4);
+    const testing::ScratchFolder folder;
+    const std::string archive = folder.Write("A.DAT", BuildArchiveBytes({{"README.TXT", Bytes{'h', 'i'}},
+                                                                        {"SPRITES.SHP", sprite}}));
+    const std::string expected =
+        "1\t3\t1\t0\t3\t0\t1\tok\n"
+        "2\t3\t1\t4\t3\t0\t1\tempty\n"
+        "3\t3\t1\t0\t4\t0\t1\tformat-errors\n"
+        "4\t-\t-\t-\t-\t-\t-\tinvalid-position\n"
+        "5\t9\t5\t0\t9\t3\t2\tok\n";
+    for (const char* entry : {"SPRITES.SHP", " sprites.shp ", "Sprites.Shp", "#1"}) {
+        const CliResult result = RunCli({"info", archive, entry});
+        EXPECT_EQ(result.ExitStatus, 0) << entry << ": " << result.Err;
+        EXPECT_EQ(result.Out, expected) << entry;
+    }
+}
+
+Bytes PaletteBytesOf(const Palette& palette) {
+    Bytes bytes(kPaletteByteCount, 0);
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        bytes[4 * i] = static_cast<std::uint8_t>(BlueOf(palette[i]));
+        bytes[4 * i + 1] = static_cast<std::uint8_t>(GreenOf(palette[i]));
+        bytes[4 * i + 2] = static_cast<std::uint8_t>(RedOf(palette[i]));
+    }
+    return bytes;
+}
+
+std::uint32_t Opaque(const Palette& palette, int index) {
+    const ColourValue colour = palette[static_cast<std::size_t>(index)];
+    return static_cast<std::uint32_t>(RedOf(colour)) << 24 | static_cast<std::uint32_t>(GreenOf(colour)) << 16 |
+           static_cast<std::uint32_t>(BlueOf(colour)) << 8 | 0xFF;
+}
+
+std::set<std::string> FilesIn(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& item : std::filesystem::directory_iterator(folder)) names.insert(item.path().filename().string());
+    return names;
+}
+
+TEST(ExportVerb, EveryPictureAsAnRgbaPngInTheArchivePalette) {
+    Palette builtin{};
+    LoadBuiltinPalette(builtin);
+    Palette own{};
+    for (int i = 0; i < 256; ++i) own[static_cast<std::size_t>(i)] = MakeColour(i, 255 - i, 7);
+
+    const Bytes sprite = BuildShpEntry({
+        WorkedExample(),
+        // index 0 is painted; the run spills two pixels past the right edge
+        Picture(0, 2, 0, 0, 2, 0, {0x02, 0x00, 0x01, 0x01, 0x06, 0x09, 0x00}),
+        Picture(3, 4, 5, 0, 4, 3),  // empty
+        Picture(1, 3, 0, 0, 3, 2),  // format errors
+        Picture(0, 0, 0, 0, 0, 0, {0x02, 0x0A, 0x00}),
+    });
+    struct Case {
+        const char* what;
+        std::vector<ArchiveMember> members;
+        const Palette& palette;
+    };
+    const Case cases[] = {
+        {"archive palette", {{"GAME.PAL", PaletteBytesOf(own)}, {"MY TANK.SHP", sprite}}, own},
+        {"built-in palette", {{"MY TANK.SHP", sprite}}, builtin},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const testing::ScratchFolder folder;
+        const std::string archive = folder.Write("A.DAT", BuildArchiveBytes(c.members));
+        const std::string out = folder.File("out/pictures");  // made by the verb
+        const CliResult result = RunCli({"export", archive, "my tank.shp", out});
+        EXPECT_EQ(result.ExitStatus, 0) << result.Err;
+        EXPECT_EQ(result.Err, "quilmark-cli: " + archive + ": MYTANK.SHP picture 4: format errors, no file written\n");
+        EXPECT_EQ(FilesIn(out), (std::set<std::string>{"MY TANK_0001.png", "MY TANK_0002.png", "MY TANK_0003.png",
+                                                        "MY TANK_0005.png"}));
+
+        const testing::RgbaImage first = testing::ReadPng(out + "/MY TANK_0001.png");
+        ASSERT_EQ(first.Width, 4);
+        ASSERT_EQ(first.Height, 2);
+        EXPECT_EQ(first.At(0, 0), Opaque(c.palette, 0x0A));
+        EXPECT_EQ(first.At(1, 0), Opaque(c.palette, 0x0B));
+        EXPECT_EQ(first.At(2, 0), 0u);
+        EXPECT_EQ(first.At(0, 1), 0u);
+        EXPECT_EQ(first.At(1, 1), Opaque(c.palette, 7));
+        EXPECT_EQ(first.At(2, 1), Opaque(c.palette, 7));
+        EXPECT_EQ(first.At(3, 1), 0u);
+
+        const testing::RgbaImage second = testing::ReadPng(out + "/MY TANK_0002.png");
+        ASSERT_EQ(second.Width, 3);
+        ASSERT_EQ(second.Height, 1);
+        EXPECT_EQ(second.At(0, 0), Opaque(c.palette, 0));
+        EXPECT_EQ(second.At(1, 0), 0u);
+        EXPECT_EQ(second.At(2, 0), Opaque(c.palette, 9));
+
+        const testing::RgbaImage empty = testing::ReadPng(out + "/MY TANK_0003.png");
+        EXPECT_EQ(empty.Width, 5);
+        EXPECT_EQ(empty.Height, 4);
+        EXPECT_EQ(empty.Pixels, Bytes(5 * 4 * 4, 0));
+    }
+}
+
+TEST(ExportVerb, AnInvalidPositionEndsTheExport) {
+    const testing::ScratchFolder folder;
+    const Bytes sprite = WithPictureOutside(BuildShpEntry({WorkedExample(), WorkedExample(), WorkedExample()}), 2);
+    const std::string archive = folder.Write("A.DAT", BuildArchiveBytes({{"UNITS.SHP", sprite}}));
+    const CliResult result = RunCli({"export", archive, "#0", folder.Path()});
+    EXPECT_EQ(result.ExitStatus, 1);
+    EXPECT_TRUE(StartsWith(result.Err, "quilmark-cli: " + archive + ": UNITS.SHP picture 2: ")) << result.Err;
+    EXPECT_EQ(Lines(result.Err).size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(folder.File("UNITS_0001.png")));
+    EXPECT_FALSE(std::filesystem::exists(folder.File("UNITS_0003.png")));
+}
+
+TEST(Verbs, UsageErrorsExitWithStatusTwo) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"frobnicate"},
+        {"list"},
+        {"list", "A.DAT", "extra"},
+        {"list", "--bogus", "A.DAT"},
+        {"info", "A.DAT"},
+        {"export", "A.DAT", "TANK.SHP"},
+        {"demo"},
+    };
+    for (const auto& arguments : cases) {
+        const CliResult result = RunCli(arguments);
+        const std::string what = ::testing::PrintToString(arguments);
+        EXPECT_EQ(result.ExitStatus, 2) << what;
+        EXPECT_TRUE(StartsWith(result.Err, "quilmark-cli: ")) << what << ": " << result.Err;
+        EXPECT_EQ(result.Out, "") << what;
+    }
+}
+
+TEST(Verbs, EachVerbHasHelp) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--help"}, "export"},
+        {{"list", "--help"}, "ARCHIVE"},
+        {{"info", "--help"}, "ENTRY"},
+        {{"export", "--help"}, "OUTDIR"},
+        {{"demo", "--help"}, "DIR"},
+    };
+    for (const auto& [arguments, mention] : cases) {
+        const CliResult result = RunCli(arguments);
+        EXPECT_EQ(result.ExitStatus, 0) << arguments[0];
+        EXPECT_NE(result.Out.find(mention), std::string::npos) << result.Out;
+    }
+}
+
+TEST(Verbs, FailuresExitWithStatusOneAndNameTheArchive) {
+    const testing::ScratchFolder folder;
+    const std::string archive = folder.Write("A.DAT", BuildArchiveBytes({{"NOTES.TXT", Bytes(20, 'x')},
+                                                                        {"T.SHP", BuildShpEntry({WorkedExample()})}}));
+    Bytes zeroCount = BuildArchiveBytes({});
+    WriteInt32LE(zeroCount.data(), 0);
+    const std::string bad = folder.Write("BAD.DAT", zeroCount);
+    const std::string missing = folder.File("MISSING.DAT");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;  // after "quilmark-cli: "
+    };
+    const Case cases[] = {
+        {{"list", missing}, missing + ": cannot open: no such file or directory"},
+        {{"export", missing, "T.SHP", folder.Path()}, missing + " is not found"},
+        {{"list", bad}, bad + ": the record count 0 is out of range (1 to 32768)"},
+        {{"info", archive, "X.SHP"}, archive + ": there is no entry named \"X.SHP\""},
+        {{"info", archive, "#2"}, archive + ": there is no entry #2 (the archive has 2 entries, #0 to #1)"},
+        {{"info", archive, "#99999999999"}, archive + ": there is no entry #99999999999"},
+        {{"info", archive, "notes.txt"}, archive + ": NOTES.TXT: the picture count"},
+    };
+    for (const Case& c : cases) {
+        const CliResult result = RunCli(c.arguments);
+        EXPECT_EQ(result.ExitStatus, 1) << c.message;
+        EXPECT_TRUE(StartsWith(result.Err, "quilmark-cli: " + c.message)) << result.Err;
+        EXPECT_EQ(Lines(result.Err).size(), 1u) << result.Err;
+        EXPECT_EQ(result.Out, "");
+    }
+}
+
+TEST(DemoVerb, WritesAnArchiveThatListsAndExports) {
+    const testing::ScratchFolder folder;
+    const std::string demo = folder.File("new/demo");
+    const CliResult written = RunCli({"demo", demo});
+    ASSERT_EQ(written.ExitStatus, 0) << written.Err;
+    const std::string archive = demo + "/PANZER2.DAT";
+    ASSERT_TRUE(std::filesystem::exists(archive));
+
+    const CliResult listed = RunCli({"list", archive});
+    EXPECT_EQ(listed.ExitStatus, 0) << listed.Err;
+    std::set<std::string> names;
+    for (const std::string& line : Lines(listed.Out)) names.insert(line.substr(line.rfind('\t') + 1));
+    for (const char* name : {"GAME.PAL", "TANK.SHP", "README.TXT"}) EXPECT_EQ(names.count(name), 1u) << name;
+
+    const CliResult info = RunCli({"info", archive, "TANK.SHP"});
+    EXPECT_EQ(info.ExitStatus, 0) << info.Err;
+    const std::vector<std::string> pictures = Lines(info.Out);
+    EXPECT_GE(pictures.size(), 24u);
+    for (const std::string& line : pictures) EXPECT_TRUE(line.ends_with("\tok")) << line;
+
+    const CliResult exported = RunCli({"export", archive, "TANK.SHP", folder.File("tank")});
+    EXPECT_EQ(exported.ExitStatus, 0) << exported.Err;
+    EXPECT_EQ(FilesIn(folder.File("tank")).size(), pictures.size());
+}
+
+}  // namespace
+}  // namespace quilmark
