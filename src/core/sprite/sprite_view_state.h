@@ -48,6 +48,10 @@ struct SpriteViewState {
     int AnimationFrame = 0;
     GridLayout Layout;
     std::vector<IconDataRecord> IconData = std::vector<IconDataRecord>(kIconDataSlots + 1);
+    // The picture table of the entry PictureTableEntry, read by its first series: slot i (from 1)
+    // is the 1-based archive position of picture i's header.
+    std::vector<std::int64_t> PicturePositions;
+    std::int32_t PictureTableEntry = -1;
 };
 
 }  // namespace quilmark

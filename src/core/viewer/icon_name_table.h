@@ -20,4 +20,8 @@ struct IconNameTable {
     int IconNameCount = 1;  // lookups scan slots 1 to IconNameCount
 };
 
+// The first slot from 1 to IconNameCount whose key equals stem, both without surrounding blanks
+// and in upper case; nothing when none does.
+std::optional<int> FindIconName(const IconNameTable& table, std::string_view stem);
+
 }  // namespace quilmark

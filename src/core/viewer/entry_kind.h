@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string_view>
+
+namespace quilmark {
+
+enum class EntryKind { Sprite, Palette, Text, Other };
+
+// Decided from an entry's list text alone: its last four characters after trimming, in lower
+// case, ".shp", ".pal" or ".txt"; "000DATUP.000" in exactly these capitals is text as well.
+EntryKind KindOfEntry(std::string_view listText);
+
+}  // namespace quilmark

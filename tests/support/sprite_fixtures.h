@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "archive/dat_writer.h"
+#include "scratch_folder.h"
+#include "shared/module1.h"
+#include "sprite/shp_encoder.h"
+
+namespace quilmark::testing {
+
+// A picture of width x height pixels, all of one palette index.
+EncodedPicture SolidPicture(int width, int height, std::uint8_t index);
+
+// A sprite entry whose picture table holds exactly these offsets and whose pictures follow as
+// given, for entries that the encoder would never write.
+std::vector<std::uint8_t> ShpEntryWithTable(std::int32_t pictureCount, const std::vector<std::int32_t>& offsets,
+                                            const std::vector<std::uint8_t>& afterTable = {});
+
+// One picture's header and codes as bytes.
+std::vector<std::uint8_t> PictureBytes(const EncodedPicture& picture);
+
+// Writes the archive into folder and opens it into module's archive state; gives its path.
+std::string WriteAndOpenArchive(Module1& module, const ScratchFolder& folder, const std::vector<ArchiveMember>& members,
+                                const std::string& fileName = "PANZER2.DAT");
+
+// The directory index of the entry whose list text is name.
+int EntryIndex(const Module1& module, const std::string& name);
+
+}  // namespace quilmark::testing
