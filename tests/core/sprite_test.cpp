@@ -266,6 +266,34 @@ TEST(BuildShpEntry, TableAndPicturesAreReadBack) {
     EXPECT_EQ(back, second);
 }
 
+// The decoder paints a ColourSurface through its own fast path; it must give what the general
+// path gives any other surface, clipping included.
+TEST(DecodePicture, ColourSurfaceGetsThePixelsOfAnyOtherSurface) {
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> byte(0, 255), start(-20, 30);
+    Palette palette{};
+    for (int i = 0; i < 256; ++i) palette[static_cast<std::size_t>(i)] = MakeColour(i, 255 - i, i / 2);
+    for (int round = 0; round < 200; ++round) {
+        Codes codes(400);
+        for (std::uint8_t& b : codes) b = static_cast<std::uint8_t>(byte(random));
+        const PictureHeader header = Header(20, 30, start(random), start(random), 30, 20);
+        IndexedSurface indexed(31, 21);
+        std::vector<std::uint32_t> pixels(31 * 21, 0);
+        ColourSurface colour(pixels.data(), 31, 21, 31, palette);
+        const DecodeResult general = DecodePicture(header, codes, indexed);
+        const DecodeResult fast = DecodePicture(header, codes, colour);
+        EXPECT_EQ(fast.BytesRead, general.BytesRead);
+        EXPECT_EQ(fast.CodesRanOut, general.CodesRanOut);
+        for (int row = 0; row < 21; ++row) {
+            for (int col = 0; col < 31; ++col) {
+                const std::uint32_t expected =
+                    indexed.Painted(col, row) ? ColourSurface::PixelOf(palette[indexed.Index(col, row)]) : 0;
+                ASSERT_EQ(pixels[static_cast<std::size_t>(row * 31 + col)], expected) << round << ": " << col << "," << row;
+            }
+        }
+    }
+}
+
 TEST(ColourSurface, PaintsPaletteColoursAsOpaquePixelsAndClips) {
     Palette palette{};
     palette[5] = MakeColour(0x11, 0x22, 0x33);

@@ -69,13 +69,16 @@ DatDirectory DecodeDirectory(std::span<const std::uint8_t> bytes, std::int64_t a
         DatEntry& entry = directory.Entries[static_cast<std::size_t>(i)];
         entry.Offset = ReadInt32LE(record);
         std::copy(record + 4, record + kDirectoryRecordSize, entry.Name.begin());
-        const std::string where = "record " + std::to_string(i) + " (offset " + std::to_string(entry.Offset) + ")";
-        if (entry.Offset < 0) throw refuse(where + " points before the start of the file");
+        // Formed only for a refusal: a directory has up to 32768 records.
+        const auto where = [&] {
+            return "record " + std::to_string(i) + " (offset " + std::to_string(entry.Offset) + ")";
+        };
+        if (entry.Offset < 0) throw refuse(where() + " points before the start of the file");
         if (entry.Offset > archiveLength) {
-            throw refuse(where + " points past the end of the file (" + std::to_string(archiveLength) + " bytes)");
+            throw refuse(where() + " points past the end of the file (" + std::to_string(archiveLength) + " bytes)");
         }
         if (i > 0 && entry.Offset < directory.Entries[static_cast<std::size_t>(i - 1)].Offset) {
-            throw refuse(where + " lies before the offset of the record ahead of it");
+            throw refuse(where() + " lies before the offset of the record ahead of it");
         }
     }
     return directory;

@@ -15,25 +15,4 @@ std::uint32_t ColourSurface::PixelOf(ColourValue colour) {
            (static_cast<std::uint32_t>(GreenOf(colour)) << 8) | static_cast<std::uint32_t>(BlueOf(colour));
 }
 
-void ColourSurface::SetPixel(int column, int row, std::uint8_t index) {
-    if (column < 0 || column >= width_ || row < 0 || row >= height_) return;
-    Row(row)[column] = lookup_[index];
-}
-
-void ColourSurface::HorizontalLine(int columnStart, int columnEnd, int row, std::uint8_t index) {
-    if (row < 0 || row >= height_) return;
-    columnStart = std::max(columnStart, 0);
-    columnEnd = std::min(columnEnd, width_);
-    if (columnStart >= columnEnd) return;
-    std::fill(Row(row) + columnStart, Row(row) + columnEnd, lookup_[index]);
-}
-
-void ColourSurface::PaintLiteral(int column, int row, const std::uint8_t* indices, int count) {
-    if (row < 0 || row >= height_) return;
-    const int first = std::max(column, 0);
-    const int last = std::min(column + count, width_);
-    std::uint32_t* line = Row(row);
-    for (int c = first; c < last; ++c) line[c] = lookup_[indices[c - column]];
-}
-
 }  // namespace quilmark

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "archive/palette.h"
@@ -16,9 +18,25 @@ public:
 
     int Width() const override { return width_; }
     int Height() const override { return height_; }
-    void SetPixel(int column, int row, std::uint8_t index) override;
-    void HorizontalLine(int columnStart, int columnEnd, int row, std::uint8_t index) override;
-    void PaintLiteral(int column, int row, const std::uint8_t* indices, int count) override;
+    // Defined here so that the decoder can paint without a call per code group.
+    void SetPixel(int column, int row, std::uint8_t index) override {
+        if (column < 0 || column >= width_ || row < 0 || row >= height_) return;
+        Row(row)[column] = lookup_[index];
+    }
+    void HorizontalLine(int columnStart, int columnEnd, int row, std::uint8_t index) override {
+        if (row < 0 || row >= height_) return;
+        columnStart = std::max(columnStart, 0);
+        columnEnd = std::min(columnEnd, width_);
+        if (columnStart >= columnEnd) return;
+        std::fill(Row(row) + columnStart, Row(row) + columnEnd, lookup_[index]);
+    }
+    void PaintLiteral(int column, int row, const std::uint8_t* indices, int count) override {
+        if (row < 0 || row >= height_) return;
+        const int first = std::max(column, 0);
+        const int last = std::min(column + count, width_);
+        std::uint32_t* line = Row(row);
+        for (int c = first; c < last; ++c) line[c] = lookup_[indices[c - column]];
+    }
 
     static std::uint32_t PixelOf(ColourValue colour);
 

@@ -1,16 +1,22 @@
 #include "sprite/shp_decoder.h"
 
 #include <algorithm>
+#include <type_traits>
+#include <typeinfo>
+
+#include "sprite/colour_surface.h"
 
 namespace quilmark {
 
 namespace {
 
 // Walks the codes of one picture. Positions are 64-bit: a long row of skips moves the column far
-// beyond any surface, and that must not wrap around into it.
+// beyond any surface, and that must not wrap around into it. Surface is either the interface or
+// a surface class of exactly that type, whose painting is then called directly and inlined.
+template <class Surface>
 class PictureDecoder {
 public:
-    PictureDecoder(const PictureHeader& header, std::span<const std::uint8_t> codes, PictureSurface& surface)
+    PictureDecoder(const PictureHeader& header, std::span<const std::uint8_t> codes, Surface& surface)
         : codes_(codes),
           surface_(surface),
           width_(surface.Width()),
@@ -48,8 +54,7 @@ private:
                 const std::int64_t first = std::max<std::int64_t>(currentCol_, 0);
                 const std::int64_t last = std::min<std::int64_t>(currentCol_ + runLength, width_);
                 if (first < last) {
-                    surface_.HorizontalLine(static_cast<int>(first), static_cast<int>(last),
-                                            static_cast<int>(currentRow_), index);
+                    PaintRun(static_cast<int>(first), static_cast<int>(last), static_cast<int>(currentRow_), index);
                 }
             }
             currentCol_ += runLength;
@@ -61,8 +66,8 @@ private:
                 const std::int64_t first = std::max<std::int64_t>(currentCol_, 0);
                 const std::int64_t last = std::min<std::int64_t>(currentCol_ + runLength, width_);
                 if (first < last) {
-                    surface_.PaintLiteral(static_cast<int>(first), static_cast<int>(currentRow_),
-                                          indices + (first - currentCol_), static_cast<int>(last - first));
+                    PaintLiteral(static_cast<int>(first), static_cast<int>(currentRow_), indices + (first - currentCol_),
+                                 static_cast<int>(last - first));
                 }
             }
             bufferPos_ += static_cast<std::size_t>(runLength);
@@ -74,9 +79,25 @@ private:
 
     bool RowVisible() const { return currentRow_ >= 0 && currentRow_ < height_; }
 
+    void PaintRun(int columnStart, int columnEnd, int row, std::uint8_t index) {
+        if constexpr (std::is_same_v<Surface, PictureSurface>) {
+            surface_.HorizontalLine(columnStart, columnEnd, row, index);
+        } else {
+            surface_.Surface::HorizontalLine(columnStart, columnEnd, row, index);
+        }
+    }
+
+    void PaintLiteral(int column, int row, const std::uint8_t* indices, int count) {
+        if constexpr (std::is_same_v<Surface, PictureSurface>) {
+            surface_.PaintLiteral(column, row, indices, count);
+        } else {
+            surface_.Surface::PaintLiteral(column, row, indices, count);
+        }
+    }
+
     std::span<const std::uint8_t> codes_;
     std::size_t bufferPos_ = 0;
-    PictureSurface& surface_;
+    Surface& surface_;
     const int width_;
     const int height_;
     const std::int64_t colStart_;
@@ -88,7 +109,11 @@ private:
 }  // namespace
 
 DecodeResult DecodePicture(const PictureHeader& header, std::span<const std::uint8_t> codes, PictureSurface& surface) {
-    return PictureDecoder(header, codes, surface).Run();
+    // The exact type, not a subclass: a subclass may paint differently.
+    if (typeid(surface) == typeid(ColourSurface)) {
+        return PictureDecoder<ColourSurface>(header, codes, static_cast<ColourSurface&>(surface)).Run();
+    }
+    return PictureDecoder<PictureSurface>(header, codes, surface).Run();
 }
 
 }  // namespace quilmark
