@@ -1,17 +1,34 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <filesystem>
 #include <map>
+#include <random>
 #include <set>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include "archive/archive_state.h"
 #include "archive/dat_directory_reader.h"
+#include "archive/dat_writer.h"
 #include "archive/palette.h"
+#include "recording_progress_window.h"
 #include "scratch_folder.h"
+#include "shared/file_system.h"
 #include "shared/latin1_text.h"
+#include "shared/quilmark_error.h"
 #include "sprite/indexed_surface.h"
 #include "sprite/shp_decoder.h"
 #include "sprite/shp_format.h"
+#include "tools/build_dat.h"
+#include "tools/chunked_copy.h"
 #include "tools/demo_archive.h"
+#include "tools/extract_all.h"
+#include "tools/folder_files.h"
+#include "tools/make_new_folder.h"
+#include "tools/replacing_file.h"
+#include "tools/work_folder.h"
 
 namespace quilmark {
 namespace {
@@ -77,6 +94,754 @@ TEST(DemoArchive, IsWrittenAsPanzer2Dat) {
     for (const ArchiveMember& member : DemoArchiveMembers()) expected.push_back(member.Name);
     expected.push_back("");  // the EndRecord
     EXPECT_EQ(names, expected);
+}
+
+}  // namespace
+}  // namespace quilmark
+
+namespace quilmark {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::AppendInt32;
+using testing::Bytes;
+using testing::ReadAll;
+using testing::RecordingProgressWindow;
+using testing::ScratchFolder;
+using namespace std::string_literals;
+using namespace std::string_view_literals;
+
+std::vector<std::uint8_t> Pattern(std::size_t size, unsigned seed) {
+    std::vector<std::uint8_t> bytes(size);
+    std::mt19937 random(seed);
+    for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
+    return bytes;
+}
+
+// An archive whose names are stored exactly as given (13 bytes each, NULs and all).
+std::vector<std::uint8_t> RawArchive(const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& entries) {
+    std::vector<std::uint8_t> bytes;
+    const auto count = static_cast<std::int32_t>(entries.size() + 1);
+    AppendInt32(bytes, count);
+    std::int32_t offset = static_cast<std::int32_t>(FirstDataOffset(count));
+    for (const auto& [name, data] : entries) {
+        AppendInt32(bytes, offset);
+        std::string field = name;
+        field.resize(kNameFieldSize, '\0');
+        bytes.insert(bytes.end(), field.begin(), field.end());
+        offset += static_cast<std::int32_t>(data.size());
+    }
+    AppendInt32(bytes, offset);
+    bytes.insert(bytes.end(), kNameFieldSize, 0);
+    for (const auto& entry : entries) bytes.insert(bytes.end(), entry.second.begin(), entry.second.end());
+    return bytes;
+}
+
+// The archive written into its own folder and opened as the open dialog would.
+struct OpenedArchive {
+    ScratchFolder home;
+    ArchiveState state;
+    explicit OpenedArchive(const std::vector<std::uint8_t>& bytes) {
+        OpenArchive(state, home.Write("PANZER2.DAT", bytes));
+    }
+};
+
+std::vector<std::string> FolderNames(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& item : fs::directory_iterator(folder)) names.push_back(item.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string Slash(const std::string& folder) { return folder + "/"; }
+
+// ---------------------------------------------------------------------------------------------
+// The work folder rule
+
+TEST(CheckWorkFolder, RefusesRootsAndTheProgramFolder) {
+    ScratchFolder scratch;
+    const std::string volume = scratch.File("volume");
+    const std::string app = scratch.File("app");
+    fs::create_directories(volume + "/A");
+    fs::create_directories(app);
+    fs::create_directory_symlink(app, scratch.File("link-to-app"));
+    const std::vector<std::string> roots{"/", volume};
+    struct Case {
+        std::string folder;
+        WorkFolderVerdict verdict;
+    };
+    const Case cases[] = {
+        {"/", WorkFolderVerdict::Refused},
+        {volume + "/", WorkFolderVerdict::Refused},
+        {volume + "/A/../", WorkFolderVerdict::Refused},  // the same root, written another way
+        {volume + "/A/", WorkFolderVerdict::Allowed},
+        {app + "/", WorkFolderVerdict::Refused},
+        {scratch.File("link-to-app") + "/", WorkFolderVerdict::Refused},
+        {scratch.File("APP") + "/", WorkFolderVerdict::Allowed},  // another letter case is another folder
+        {scratch.File("not-made-yet") + "/", WorkFolderVerdict::Allowed},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CheckWorkFolder(c.folder, app, roots), c.verdict) << c.folder;
+}
+
+TEST(CheckWorkFolder, WorkFolderGetsItsSeparator) {
+    EXPECT_EQ(WorkFolderFromText("/home/a/A"), "/home/a/A/");
+    EXPECT_EQ(WorkFolderFromText("/home/a/A/"), "/home/a/A/");
+    EXPECT_EQ(WorkFolderFromText(""), "/");
+    EXPECT_EQ(CheckWorkFolder(WorkFolderFromText(""), "/opt/quilmark", {"/"}), WorkFolderVerdict::Refused);
+}
+
+TEST(CheckWorkFolder, RefusalMessages) {
+    EXPECT_EQ(ExtractionFolderRefusedMessage("/"),
+              "You must have a special folder for extracting files.\r\n"
+              "This folder cannot be a Root-Folder like 'C:' nor can it be the same folder as this program is "
+              "installed.\r\nCurrent Folder = /");
+    EXPECT_EQ(BuildFolderRefusedMessage("/media/usb/"),
+              "You must have a special folder for the files that is used for making Panzer2.dat.\r\n"
+              "This folder cannot be a Root-Folder like 'C:' nor can it be the same folder as this program is "
+              "installed.\r\nCurrent Folder = /media/usb/");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Make New Folder
+
+TEST(MakeNewFolder, BlankNamesMakeNothing) {
+    ScratchFolder scratch;
+    for (const char* name : {"", "   "}) EXPECT_FALSE(MakeNewFolder(Slash(scratch.Path()), name).has_value());
+    EXPECT_TRUE(FolderNames(scratch.Path()).empty());
+}
+
+TEST(MakeNewFolder, UsesTheNameAsTyped) {
+    ScratchFolder scratch;
+    const auto made = MakeNewFolder(Slash(scratch.Path()), " new one ");
+    ASSERT_TRUE(made.has_value());
+    EXPECT_EQ(*made, scratch.File(" new one "));
+    EXPECT_TRUE(fs::is_directory(*made));
+}
+
+TEST(MakeNewFolder, FailureCarriesTheErrorNumber) {
+    ScratchFolder scratch;
+    try {
+        MakeNewFolder(Slash(scratch.File("missing")), "x");
+        FAIL();
+    } catch (const FolderCreationError& error) {
+        EXPECT_EQ(error.ErrorNumber(), ENOENT);
+        EXPECT_EQ(FolderCreationFailedMessage(error.ErrorNumber()),
+                  "Problem encountered while trying to make new Folder. The error reported from Windows is: "
+                  "Error Number:  2");
+        EXPECT_EQ(FolderCreationFailedMessage(2, error.what()),
+                  FolderCreationFailedMessage(2) + "\r\n" + error.what());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// ChunkedCopy
+
+std::vector<BarStep> StepsOf(std::int64_t size, std::int16_t& counter) {
+    ChunkedCopyBarSteps steps(size, counter);
+    std::vector<BarStep> all;
+    while (auto step = steps.Next()) all.push_back(*step);
+    return all;
+}
+
+std::vector<int> ValuesOf(const std::vector<BarStep>& steps) {
+    std::vector<int> values;
+    for (const BarStep& step : steps) values.push_back(step.Value);
+    return values;
+}
+
+TEST(ChunkedCopy, BarValuesFollowTheChunks) {
+    struct Case {
+        std::int64_t size;
+        std::int16_t counterBefore;
+        std::vector<int> values;
+        std::int16_t counterAfter;
+    };
+    const Case cases[] = {
+        {0, 0, {}, 0},
+        {1, 0, {}, 1},                                                    // one single byte
+        {8, 0, {}, 8},                                                    // exactly 8: eight single bytes
+        {128, 0, {}, 128},                                                // exactly 128: sixteen 8-byte chunks
+        {8192, 0, {1024, 2048, 3072, 4096, 5120, 6144, 7168, 8192}, 0},  // exactly 8192: eight of 1024
+        {8193, 0, {8192}, 1},
+        {1024, 0, {}, 1024},        // exactly 1024: eight 128-byte chunks, the counter just not past
+        {9216, 0, {8192}, 1024},
+        {16384, 0, {8192, 16384}, 0},
+        {20000, 0, {8192, 16384, 1024, 2048, 3072}, 544},  // 2 x 8192, 3 x 1024, 4 x 128, 4 x 8
+        {3000, 0, {1024, 2048}, 952},
+        {1000, 1000, {128}, 872},  // the carried counter passes 1024 at the first 128-byte chunk
+        {8, 1020, {5}, 3},          // ... or at the fifth single byte
+    };
+    for (const Case& c : cases) {
+        std::int16_t counter = c.counterBefore;
+        EXPECT_EQ(ValuesOf(StepsOf(c.size, counter)), c.values) << c.size;
+        EXPECT_EQ(counter, c.counterAfter) << c.size;
+    }
+}
+
+TEST(ChunkedCopy, StepsAnnounceTheChunkTheyStart) {
+    std::int16_t counter = 1020;
+    const std::vector<BarStep> steps = StepsOf(16384 + 1024 + 8, counter);
+    ASSERT_EQ(steps.size(), 4u);
+    EXPECT_EQ(steps[0].Position, 0);
+    EXPECT_EQ(steps[1].Position, 8192);
+    EXPECT_EQ(steps[2].Position, 16384);  // the 1024-byte step: 17408 is not more than 1024 over
+    EXPECT_EQ(steps[2].Value, 1024);
+    EXPECT_EQ(steps[3].Position, 16384 + 1024 + 4);  // the fifth single byte
+}
+
+// Hands out its bytes in awkward pieces, to show that the split does not matter.
+class PieceSource : public ByteSource {
+public:
+    PieceSource(std::vector<std::uint8_t> bytes, std::size_t piece) : bytes_(std::move(bytes)), piece_(piece) {}
+    std::span<const std::uint8_t> NextBytes(std::size_t maxBytes) override {
+        const std::size_t count = std::min({maxBytes, piece_, bytes_.size() - next_});
+        const std::span<const std::uint8_t> out(bytes_.data() + next_, count);
+        next_ += count;
+        return out;
+    }
+
+private:
+    std::vector<std::uint8_t> bytes_;
+    std::size_t piece_;
+    std::size_t next_ = 0;
+};
+
+class VectorSink : public ByteSink {
+public:
+    void Write(std::span<const std::uint8_t> bytes) override { bytes_.insert(bytes_.end(), bytes.begin(), bytes.end()); }
+    std::vector<std::uint8_t> bytes_;
+};
+
+TEST(ChunkedCopy, CopiesEveryByteInOrderAndMovesTheBarAsTheStepsSay) {
+    for (std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{5000}, std::size_t{1} << 20}) {
+        const std::vector<std::uint8_t> data = Pattern(40000, 1);
+        PieceSource source(data, piece);
+        VectorSink sink;
+        RecordingProgressWindow window;
+        std::int16_t counter = 0;
+        EXPECT_EQ(ChunkedCopy(source, sink, 30001, counter, window), 30001);
+        EXPECT_EQ(sink.bytes_, std::vector<std::uint8_t>(data.begin(), data.begin() + 30001)) << piece;
+        std::int16_t expectedCounter = 0;
+        std::vector<std::string> expected;
+        for (int value : ValuesOf(StepsOf(30001, expectedCounter))) expected.push_back("value file " + std::to_string(value));
+        EXPECT_EQ(window.calls, expected) << piece;
+        EXPECT_EQ(counter, expectedCounter);
+    }
+}
+
+TEST(ChunkedCopy, StopsWhereTheSourceEnds) {
+    PieceSource source(Pattern(100, 2), 64);
+    VectorSink sink;
+    RecordingProgressWindow window;
+    std::int16_t counter = 0;
+    EXPECT_EQ(ChunkedCopy(source, sink, 150, counter, window), 100);
+    EXPECT_EQ(sink.bytes_, Pattern(100, 2));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing files without losing the older one
+
+TEST(ReplacingFile, NothingChangesUntilCommit) {
+    ScratchFolder scratch;
+    const std::string path = scratch.Write("OLD.TXT", "old content");
+    ::chmod(path.c_str(), 0640);
+    {
+        ReplacingFile file(path, ReplaceMode::InPlaceWhenNew);
+        file.Write("new"sv);
+        EXPECT_NE(file.WritingPath(), path);
+        EXPECT_EQ(ReadAll(path), Bytes("old content"));
+        file.Commit(false);
+    }
+    EXPECT_EQ(ReadAll(path), Bytes("new"));
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    {
+        ReplacingFile abandoned(path, ReplaceMode::InPlaceWhenNew);
+        abandoned.Write("never"sv);
+    }
+    {
+        ReplacingFile abandonedNew(scratch.File("NEW.TXT"), ReplaceMode::InPlaceWhenNew);
+        EXPECT_EQ(abandonedNew.WritingPath(), scratch.File("NEW.TXT"));
+        abandonedNew.Write("never"sv);
+    }
+    EXPECT_EQ(ReadAll(path), Bytes("new"));
+    EXPECT_EQ(FolderNames(scratch.Path()), std::vector<std::string>{"OLD.TXT"});  // no temporary file left
+}
+
+TEST(ReplacingFile, ReplacesALinkInsteadOfFollowingIt) {
+    ScratchFolder outside;
+    ScratchFolder scratch;
+    const std::string victim = outside.Write("victim", "keep me");
+    fs::create_symlink(victim, scratch.File("A.SHP"));
+    fs::create_symlink(outside.File("nowhere"), scratch.File("B.SHP"));
+    for (const char* name : {"A.SHP", "B.SHP"}) {
+        ReplacingFile file(scratch.File(name), ReplaceMode::InPlaceWhenNew);
+        file.Write("entry"sv);
+        file.Commit(false);
+        EXPECT_FALSE(fs::is_symlink(scratch.File(name)));
+        EXPECT_EQ(ReadAll(scratch.File(name)), Bytes("entry"));
+    }
+    EXPECT_EQ(ReadAll(victim), Bytes("keep me"));
+    EXPECT_EQ(FolderNames(outside.Path()), std::vector<std::string>{"victim"});
+}
+
+TEST(ReplacingFile, BufferedWritesKeepTheirOrder) {
+    ScratchFolder scratch;
+    const std::vector<std::uint8_t> data = Pattern(10000, 3);
+    ReplacingFile file(scratch.File("X"), ReplaceMode::ThroughTemporary, 4096);
+    for (std::size_t at = 0; at < data.size();) {
+        const std::size_t n = std::min<std::size_t>(data.size() - at, at % 3 == 0 ? 5000 : 17);
+        file.Write(std::span<const std::uint8_t>(data.data() + at, n));
+        at += n;
+    }
+    file.Commit(true);
+    EXPECT_EQ(ReadAll(scratch.File("X")), data);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Extraction
+
+TEST(ExtractAll, WritesEveryEntryUnderItsFileName) {
+    const std::vector<std::uint8_t> big = Pattern(8192, 4);
+    OpenedArchive archive(RawArchive({
+        {"A.SHP", Pattern(100, 5)},
+        {"AB\0CD"s, Pattern(3, 6)},  // a NUL inside the name becomes a blank
+        {"EMPTY.TXT", {}},
+        {"ONE.BIN", {42}},
+        {"BIG.SHP", big},
+        {"\xC9T\xC9.TXT", Bytes("latin")},
+        {"ABCDEFGHIJ.SH", Bytes("13")},
+        {"DUP.SHP", Bytes("first")},
+        {"DUP.SHP", Bytes("second")},
+        {"OLD.TXT", Bytes("short")},
+    }));
+    ScratchFolder target;
+    target.Write("OLD.TXT", std::string(5000, 'x'));
+    RecordingProgressWindow window;
+
+    const ExtractionResult result =
+        ExtractAll(archive.state.DatDirectory, archive.state.DatPath, Slash(target.Path()), window);
+    EXPECT_EQ(result.FilesWritten, 10);
+    EXPECT_TRUE(result.Skipped.empty());
+    EXPECT_EQ(FolderNames(target.Path()),
+              (std::vector<std::string>{"A.SHP", "AB CD", "ABCDEFGHIJ.SH", "BIG.SHP", "DUP.SHP", "EMPTY.TXT",
+                                        "OLD.TXT", "ONE.BIN", "\xC3\x89T\xC3\x89.TXT"}));
+    EXPECT_EQ(ReadAll(target.File("A.SHP")), Pattern(100, 5));
+    EXPECT_EQ(ReadAll(target.File("AB CD")), Pattern(3, 6));
+    EXPECT_TRUE(ReadAll(target.File("EMPTY.TXT")).empty());
+    EXPECT_EQ(ReadAll(target.File("ONE.BIN")), std::vector<std::uint8_t>{42});
+    EXPECT_EQ(ReadAll(target.File("BIG.SHP")), big);
+    EXPECT_EQ(ReadAll(target.File("\xC3\x89T\xC3\x89.TXT")), Bytes("latin"));
+    EXPECT_EQ(ReadAll(target.File("DUP.SHP")), Bytes("second"));  // the later entry wins
+    EXPECT_EQ(ReadAll(target.File("OLD.TXT")), Bytes("short"));   // replaced whole
+}
+
+TEST(ExtractAll, ProgressWindowTextsAndBars) {
+    OpenedArchive archive(BuildArchiveBytes({{"A.SHP", Pattern(8192, 7)}, {"B.SHP", Pattern(1, 8)}}));
+    ScratchFolder target;
+    const std::string folder = Slash(target.Path());
+    RecordingProgressWindow window;
+    ExtractAll(archive.state.DatDirectory, archive.state.DatPath, folder, window);
+
+    const std::vector<std::string> expected = {
+        "show",
+        "caption Quilmark - File Extraction",
+        "bars shown",
+        "range total 0..1",
+        "message Extracting file: " + folder + "A.SHP\r\nFile number:      1\r\nTotal number of files:  2",
+        "repaint",
+        "range file 0..8192",
+        "value file 1024", "value file 2048", "value file 3072", "value file 4096",
+        "value file 5120", "value file 6144", "value file 7168", "value file 8192",
+        "message Extracting file: " + folder + "B.SHP\r\nFile number:      2\r\nTotal number of files:  2",
+        "repaint",
+        "range file 0..1",
+        "bars hidden",
+        "caption Quilmark - ",
+        "hide",
+    };
+    EXPECT_EQ(window.calls, expected);
+}
+
+TEST(ExtractAll, TotalBarMovesEvery49EntriesAndSmallStepsCarryOver) {
+    std::vector<ArchiveMember> members;
+    for (int i = 0; i < 100; ++i) members.push_back({"E" + std::to_string(i), i < 2 ? Pattern(600, 9) : std::vector<std::uint8_t>{}});
+    OpenedArchive archive(BuildArchiveBytes(members));
+    ScratchFolder target;
+    RecordingProgressWindow window;
+    ExtractAll(archive.state.DatDirectory, archive.state.DatPath, Slash(target.Path()), window);
+    EXPECT_EQ(window.Starting("range total"), std::vector<std::string>{"range total 0..99"});
+    EXPECT_EQ(window.Starting("value total"), (std::vector<std::string>{"value total 48", "value total 97"}));
+    // 600 bytes leave the counter at 600; the next entry's fourth 128-byte chunk passes 1024.
+    EXPECT_EQ(window.Starting("value file"), std::vector<std::string>{"value file 512"});
+}
+
+TEST(ExtractAll, EntriesWithoutAPlainNameAreSkippedAndNamed) {
+    ScratchFolder outside;  // the archive's folder: nothing may land here
+    const std::string datPath = outside.Write("PANZER2.DAT", RawArchive({
+        {"GOOD.SHP", Bytes("good")},
+        {"..", Bytes("dotdot")},
+        {".", Bytes("dot")},
+        {"../EVIL.SHP", Bytes("evil")},
+        {"A\\B.SHP", Bytes("backslash")},
+        {"\0\0\0\0"s, Bytes("nameless")},
+        {"  \0 "s, Bytes("blanks")},
+        {"LAST.SHP", Bytes("last")},
+    }));
+    ArchiveState state;
+    OpenArchive(state, datPath);
+    const std::string folder = Slash(outside.File("work"));
+    fs::create_directory(folder);
+    RecordingProgressWindow window;
+
+    const ToolReport report = RunExtraction(state, outside.File("work"), "/opt/quilmark", window, {"/"});
+    EXPECT_EQ(report.Outcome, ToolOutcome::Finished);
+    EXPECT_EQ(report.SkippedEntries, 6);
+    EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"GOOD.SHP", "LAST.SHP"}));
+    EXPECT_EQ(ReadAll(folder + "LAST.SHP"), Bytes("last"));  // skipping keeps the stream in step
+    EXPECT_EQ(FolderNames(outside.Path()), (std::vector<std::string>{"PANZER2.DAT", "work"}));
+    EXPECT_EQ(report.Message, "All files from " + datPath + " has been extracted into: " + folder +
+                                  "\r\n\r\n6 entries were not written, because their names would not make plain "
+                                  "file names in that folder:"
+                                  "\r\nFile number:  2 \"..\": the name is \"..\""
+                                  "\r\nFile number:  3 \".\": the name is \".\""
+                                  "\r\nFile number:  4 \"../EVIL.SHP\": the name holds \"/\""
+                                  "\r\nFile number:  5 \"A\\B.SHP\": the name holds \"\\\""
+                                  "\r\nFile number:  6 \"\": the name is empty"
+                                  "\r\nFile number:  7 \"\": the name is empty");
+}
+
+TEST(ExtractAll, RunMessagesAndRefusal) {
+    OpenedArchive archive(BuildArchiveBytes({{"A.SHP", Bytes("a")}}));
+    ScratchFolder target;
+    RecordingProgressWindow window;
+    const ToolReport done = RunExtraction(archive.state, target.Path(), "/opt/quilmark", window, {"/"});
+    EXPECT_EQ(done.Outcome, ToolOutcome::Finished);
+    EXPECT_EQ(done.Message, "All files from " + archive.state.DatPath + " has been extracted into: " + target.Path() + "/");
+
+    RecordingProgressWindow untouched;
+    const ToolReport refused = RunExtraction(archive.state, target.Path(), "/opt/quilmark", untouched, {"/", target.Path()});
+    EXPECT_EQ(refused.Outcome, ToolOutcome::Refused);
+    EXPECT_EQ(refused.Message, ExtractionFolderRefusedMessage(target.Path() + "/"));
+    EXPECT_TRUE(untouched.calls.empty());
+}
+
+TEST(ExtractAll, FailuresNameTheFileAndCloseTheWindow) {
+    struct Case {
+        const char* what;
+        std::function<void(OpenedArchive&, const std::string& folder)> spoil;
+        std::string namedFile;  // relative to the archive's or the target's folder, see below
+        bool inTarget;
+    };
+    const Case cases[] = {
+        {"archive gone", [](OpenedArchive& a, const std::string&) { fs::remove(a.state.DatPath); }, "PANZER2.DAT", false},
+        {"archive cut short",
+         [](OpenedArchive& a, const std::string&) { fs::resize_file(a.state.DatPath, 60); }, "PANZER2.DAT", false},
+        {"archive rebuilt since opening",
+         [](OpenedArchive& a, const std::string&) {
+             a.home.Write("PANZER2.DAT", BuildArchiveBytes({{"OTHER.SHP", Pattern(50, 1)}, {"B.SHP", Pattern(60, 1)}}));
+         },
+         "PANZER2.DAT", false},
+        {"folder missing", [](OpenedArchive&, const std::string& folder) { fs::remove(folder); }, "", true},
+        {"a folder of an entry's name",
+         [](OpenedArchive&, const std::string& folder) { fs::create_directory(folder + "B.SHP"); }, "B.SHP", true},
+    };
+    for (const Case& c : cases) {
+        OpenedArchive archive(BuildArchiveBytes({{"A.SHP", Pattern(50, 1)}, {"B.SHP", Pattern(60, 1)}}));
+        ScratchFolder target;
+        const std::string folder = Slash(target.File("work"));
+        fs::create_directory(folder);
+        c.spoil(archive, folder);
+        RecordingProgressWindow window;
+        const ToolReport report = RunExtraction(archive.state, folder, "/opt/quilmark", window, {"/"});
+        EXPECT_EQ(report.Outcome, ToolOutcome::Failed) << c.what;
+        const std::string named = c.inTarget ? folder + c.namedFile : archive.home.File(c.namedFile);
+        EXPECT_EQ(report.Message.rfind(named + ": ", 0), 0u) << c.what << ": " << report.Message;
+        ASSERT_GE(window.calls.size(), 3u);
+        EXPECT_EQ(std::vector<std::string>(window.calls.end() - 3, window.calls.end()),
+                  (std::vector<std::string>{"bars hidden", "caption Quilmark - ", "hide"}))
+            << c.what;
+        if (c.inTarget && fs::exists(folder)) {
+            // What was done before the failure stays; nothing half-written is left.
+            std::vector<std::string> expected{"A.SHP", "B.SHP"};
+            EXPECT_EQ(FolderNames(folder), expected) << c.what;
+            EXPECT_EQ(ReadAll(folder + "A.SHP"), Pattern(50, 1));
+        } else if (fs::exists(folder)) {
+            EXPECT_TRUE(FolderNames(folder).empty()) << c.what;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The file list for building
+
+TEST(ListFolderFiles, FilesOnlyNoHiddenOnesByNameWithoutCase) {
+    ScratchFolder scratch;
+    scratch.Write("b.shp", "bb");
+    scratch.Write("A.SHP", "a");
+    scratch.Write("c", "");
+    scratch.Write("_x", "");
+    scratch.Write(".hidden", "h");
+    scratch.Write("\xC3\xA9t\xC3\xA9", "e");  // é sorts as É, behind the ASCII letters
+    fs::create_directory(scratch.File("FOLDER"));
+    fs::create_symlink(scratch.File("A.SHP"), scratch.File("link"));
+    fs::create_symlink(scratch.File("gone"), scratch.File("dangling"));
+    std::vector<std::string> names;
+    std::vector<std::int64_t> sizes;
+    for (const FolderFile& file : ListFolderFiles(scratch.Path())) {
+        names.push_back(file.Name);
+        sizes.push_back(file.Size);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"A.SHP", "b.shp", "c", "link", "_x", "\xC3\xA9t\xC3\xA9"}));
+    EXPECT_EQ(sizes, (std::vector<std::int64_t>{1, 2, 0, 1, 0, 1}));
+    EXPECT_THROW(ListFolderFiles(scratch.File("missing")), QuilmarkError);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Building
+
+BuildResult Build(const ScratchFolder& folder, RecordingProgressWindow& window, const char* name = kPanzerDatName) {
+    return BuildDat(Slash(folder.Path()), name, window);
+}
+
+TEST(BuildDat, EmptyFolderGivesThe21ByteArchive) {
+    ScratchFolder folder;
+    RecordingProgressWindow window;
+    const BuildResult result = Build(folder, window);
+    std::vector<std::uint8_t> expected;
+    AppendInt32(expected, 1);
+    AppendInt32(expected, 21);
+    expected.insert(expected.end(), 13, 0);
+    EXPECT_EQ(ReadAll(folder.File("PANZER2.DAT")), expected);
+    EXPECT_EQ(result.Length, 21);
+}
+
+TEST(BuildDat, OneFileGivesThe138ByteArchive) {
+    ScratchFolder folder;
+    const std::vector<std::uint8_t> data = Pattern(100, 10);
+    folder.Write("a.shp", data);
+    RecordingProgressWindow window;
+    Build(folder, window);
+    std::vector<std::uint8_t> expected;
+    AppendInt32(expected, 2);
+    AppendInt32(expected, 38);
+    for (char c : "A.SHP\0\0\0\0\0\0\0\0"sv) expected.push_back(static_cast<std::uint8_t>(c));
+    AppendInt32(expected, 138);
+    expected.insert(expected.end(), 13, 0);
+    expected.insert(expected.end(), data.begin(), data.end());
+    EXPECT_EQ(ReadAll(folder.File("PANZER2.DAT")), expected);
+}
+
+TEST(BuildDat, NamesAsTheWriterStoresThem) {
+    ScratchFolder folder;
+    folder.Write("my file.pal", "pal");
+    folder.Write("abcdefghijklmnop.shp", "long one");
+    folder.Write("abcdefghijklmXYZ", "long two");
+    folder.Write("empty.txt", "");
+    folder.Write("modgen.dat", "the other kind");
+    RecordingProgressWindow window;
+    Build(folder, window);
+    const DatDirectory directory = ReadDatDirectory(folder.File("PANZER2.DAT"));
+    ASSERT_EQ(directory.RecordCount, 6);
+    const std::string_view names[] = {"ABCDEFGHIJKLM"sv, "ABCDEFGHIJKLM"sv, "EMPTY.TXT\0\0\0\0"sv,
+                                      "MODGEN.DAT\0\0\0"sv, "MY\0FILE.PAL\0\0"sv};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(std::string_view(directory.Entries[i].Name.data(), kNameFieldSize), names[i]) << i;
+    }
+    EXPECT_EQ(EntrySize(directory, 0), 8);  // cut name, whole content
+    EXPECT_EQ(EntrySize(directory, 2), 0);
+    EXPECT_EQ(directory.Entries[2].Offset, directory.Entries[3].Offset);
+}
+
+TEST(BuildDat, OlderArchiveOfTheChosenNameIsReplacedNotPacked) {
+    ScratchFolder folder;
+    folder.Write("PANZER2.DAT", "older archive");
+    folder.Write("panzer2.dat", "older archive in small letters");
+    folder.Write("MODGEN.DAT", "modgen");
+    folder.Write(".hidden", "hidden");
+    fs::create_directory(folder.File("SUB"));
+    folder.Write("SUB/INNER.SHP", "inner");
+    RecordingProgressWindow window;
+    Build(folder, window);
+    const std::vector<std::uint8_t> bytes = ReadAll(folder.File("PANZER2.DAT"));
+    EXPECT_EQ(bytes, BuildArchiveBytes({{"MODGEN.DAT", Bytes("modgen")}}));
+    EXPECT_EQ(ReadAll(folder.File("panzer2.dat")), Bytes("older archive in small letters"));  // not lost either
+    EXPECT_EQ(FolderNames(folder.Path()),
+              (std::vector<std::string>{".hidden", "MODGEN.DAT", "PANZER2.DAT", "SUB", "panzer2.dat"}));
+
+    RecordingProgressWindow second;
+    Build(folder, second, kModgenDatName);  // now the older MODGEN.DAT is the one left out
+    EXPECT_EQ(ReadAll(folder.File("MODGEN.DAT")), BuildArchiveBytes({{"PANZER2.DAT", bytes}, {"panzer2.dat", Bytes("older archive in small letters")}}));
+}
+
+TEST(BuildDat, ProgressWindowTextsAndBars) {
+    ScratchFolder folder;
+    folder.Write("a", Pattern(1025, 11));
+    folder.Write("b", "");
+    const std::string work = Slash(folder.Path());
+    RecordingProgressWindow window;
+    Build(folder, window);
+    const std::vector<std::string> expected = {
+        "show",
+        "caption Quilmark - Make new PANZER2.DAT",
+        "bars shown",
+        "repaint",
+        "message Calculation internal offsets for the files in PANZER2.DAT",
+        "repaint",
+        "repaint",
+        "range total 0..3",
+        "range file 0..1025",
+        "message Current File : " + work + "a\r\nCurrent File Number:  0\r\nTotal Number of Files:  2",
+        "repaint",
+        "value file 1024",
+        "range file 0..0",
+        "message Current File : " + work + "b\r\nCurrent File Number:  1\r\nTotal Number of Files:  2",
+        "repaint",
+        "bars hidden",
+        "caption Quilmark ",
+        "hide",
+    };
+    EXPECT_EQ(window.calls, expected);
+}
+
+TEST(BuildDat, TotalBarMovesEvery97FilesAndSmallStepsRestartPerFile) {
+    ScratchFolder folder;
+    for (int i = 0; i < 200; ++i) {
+        std::string name = "F" + std::to_string(1000 + i);
+        folder.Write(name, i < 2 ? Pattern(600, 12) : std::vector<std::uint8_t>{});
+    }
+    RecordingProgressWindow window;
+    Build(folder, window);
+    EXPECT_EQ(window.Starting("range total"), std::vector<std::string>{"range total 0..201"});
+    EXPECT_EQ(window.Starting("value total"), (std::vector<std::string>{"value total 96", "value total 193"}));
+    EXPECT_TRUE(window.Starting("value file").empty());  // 600 bytes per file never pass 1024
+}
+
+TEST(BuildDat, BuildThenExtractGivesTheFolderBack) {
+    ScratchFolder source;
+    std::mt19937 random(13);
+    std::vector<std::string> names;
+    for (int i = 0; i < 60; ++i) {
+        const std::size_t size = i == 0 ? 0 : random() % 70000;
+        names.push_back("FILE" + std::to_string(i) + ".SHP");
+        source.Write(names.back(), Pattern(size, 100 + i));
+    }
+    RecordingProgressWindow window;
+    Build(source, window);
+
+    ArchiveState state;
+    OpenArchive(state, source.File("PANZER2.DAT"));
+    ScratchFolder target;
+    ExtractAll(state.DatDirectory, state.DatPath, Slash(target.Path()), window);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(FolderNames(target.Path()), names);
+    for (const std::string& name : names) EXPECT_EQ(ReadAll(target.File(name)), ReadAll(source.File(name))) << name;
+}
+
+TEST(BuildDat, RunMessagesAndRefusal) {
+    ScratchFolder folder;
+    RecordingProgressWindow window;
+    const ToolReport done = RunBuild(folder.Path(), kModgenDatName, "/opt/quilmark", window, {"/"});
+    EXPECT_EQ(done.Outcome, ToolOutcome::Finished);
+    EXPECT_EQ(done.Message,
+              "Your new MODGEN.DAT has been created and saved in:" + folder.Path() + "/" + "MODGEN.DAT");
+
+    ScratchFolder app;
+    RecordingProgressWindow untouched;
+    const ToolReport refused = RunBuild(app.Path(), kPanzerDatName, app.Path(), untouched, {"/"});
+    EXPECT_EQ(refused.Outcome, ToolOutcome::Refused);
+    EXPECT_EQ(refused.Message, BuildFolderRefusedMessage(app.Path() + "/"));
+    EXPECT_TRUE(untouched.calls.empty());
+    EXPECT_TRUE(FolderNames(app.Path()).empty());
+}
+
+// Every failure leaves the older archive as it was and no temporary file behind.
+void ExpectFailedBuildKeepsTheOlderArchive(const ScratchFolder& folder, const std::string& namedFile,
+                                           RecordingProgressWindow& window) {
+    const ToolReport report = RunBuild(folder.Path(), kPanzerDatName, "/opt/quilmark", window, {"/"});
+    EXPECT_EQ(report.Outcome, ToolOutcome::Failed);
+    EXPECT_EQ(report.Message.rfind(folder.File(namedFile) + ": ", 0), 0u) << report.Message;
+    EXPECT_EQ(ReadAll(folder.File("PANZER2.DAT")), Bytes("older archive"));
+    for (const std::string& name : FolderNames(folder.Path())) EXPECT_NE(name.rfind(".quilmark-", 0), 0u) << name;
+    ASSERT_GE(window.calls.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(window.calls.end() - 3, window.calls.end()),
+              (std::vector<std::string>{"bars hidden", "caption Quilmark ", "hide"}));
+}
+
+TEST(BuildDat, LimitsAreCheckedBeforeAnythingIsWritten) {
+    {
+        ScratchFolder folder;
+        folder.Write("PANZER2.DAT", "older archive");
+        folder.Write("A.SHP", "a");
+        folder.Write("\xE2\x82\xAC.SHP", "euro");  // beyond Latin-1
+        RecordingProgressWindow window;
+        ExpectFailedBuildKeepsTheOlderArchive(folder, "\xE2\x82\xAC.SHP", window);
+        EXPECT_TRUE(window.Starting("range total").empty());
+    }
+    {
+        ScratchFolder folder;
+        folder.Write("PANZER2.DAT", "older archive");
+        folder.Write("A.SHP", "a");
+        folder.Write("HUGE.BIN", "");
+        fs::resize_file(folder.File("HUGE.BIN"), std::uintmax_t{1} << 31);  // sparse: no disk used
+        RecordingProgressWindow window;
+        ExpectFailedBuildKeepsTheOlderArchive(folder, "HUGE.BIN", window);
+    }
+    {
+        ScratchFolder folder;
+        folder.Write("PANZER2.DAT", "older archive");
+        for (const char* name : {"A.BIN", "B.BIN"}) {
+            folder.Write(name, "");
+            fs::resize_file(folder.File(name), std::uintmax_t{1} << 30);
+        }
+        RecordingProgressWindow window;
+        ExpectFailedBuildKeepsTheOlderArchive(folder, "B.BIN", window);  // the one that passes 2^31 - 1
+    }
+}
+
+TEST(BuildDat, MoreThan32766FilesAreRefused) {
+    ScratchFolder folder;
+    folder.Write("PANZER2.DAT", "older archive");
+    for (int i = 0; i < kMaxBuildEntries + 1; ++i) {
+        const std::string name = folder.File("F" + std::to_string(100000 + i));
+        ::close(::creat(name.c_str(), 0644));
+    }
+    RecordingProgressWindow window;
+    ExpectFailedBuildKeepsTheOlderArchive(folder, "F" + std::to_string(100000 + kMaxBuildEntries), window);
+}
+
+TEST(BuildDat, AFileThatChangesSizeBetweenThePassesFailsTheBuild) {
+    for (const char* change : {"grows", "shrinks"}) {
+        ScratchFolder folder;
+        folder.Write("PANZER2.DAT", "older archive");
+        folder.Write("A.SHP", Pattern(3000, 14));
+        folder.Write("B.SHP", Pattern(3000, 15));
+        RecordingProgressWindow window;
+        // Once the first file is being copied, the second one changes.
+        window.onMessage = [&](const std::string& text) {
+            if (text.find("Current File Number:  0") == std::string::npos) return;
+            folder.Write("B.SHP", Pattern(std::string(change) == "grows" ? 3001 : 10, 16));
+        };
+        ExpectFailedBuildKeepsTheOlderArchive(folder, "B.SHP", window);
+    }
+}
+
+TEST(BuildDat, OtherFailuresKeepTheOlderArchive) {
+    ScratchFolder folder;
+    folder.Write("PANZER2.DAT", "older archive");
+    folder.Write("A.SHP", "a");
+    RecordingProgressWindow window;
+    window.onMessage = [&](const std::string& text) {
+        if (text.rfind("Calculation", 0) == 0) fs::remove(folder.File("A.SHP"));
+    };
+    ExpectFailedBuildKeepsTheOlderArchive(folder, "A.SHP", window);
+
+    ScratchFolder missing;
+    RecordingProgressWindow second;
+    const ToolReport report = RunBuild(missing.File("nowhere"), kPanzerDatName, "/opt/quilmark", second, {"/"});
+    EXPECT_EQ(report.Outcome, ToolOutcome::Failed);
+    EXPECT_EQ(report.Message.rfind(missing.File("nowhere") + "/: ", 0), 0u) << report.Message;
 }
 
 }  // namespace

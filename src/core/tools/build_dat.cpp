@@ -1,0 +1,133 @@
+#include "tools/build_dat.h"
+
+#include <algorithm>
+
+#include "archive/dat_format.h"
+#include "archive/dat_writer.h"
+#include "shared/binary_file.h"
+#include "shared/latin1_text.h"
+#include "shared/number_forms.h"
+#include "shared/quilmark_error.h"
+#include "tools/chunked_copy.h"
+#include "tools/folder_files.h"
+#include "tools/replacing_file.h"
+#include "tools/work_folder.h"
+
+namespace quilmark {
+namespace {
+
+constexpr int kTotalBarEvery = 96;  // the total bar moves when its counter passes this
+constexpr std::size_t kBlock = std::size_t{1} << 20;
+
+// One listed file, read from its start in large blocks.
+class FileStream final : public ByteSource {
+public:
+    FileStream(const InputFile& file, std::vector<std::uint8_t>& buffer) : file_(file), buffer_(buffer) {}
+
+    std::span<const std::uint8_t> NextBytes(std::size_t maxBytes) override {
+        const std::size_t got = file_.ReadAt(position_, std::span(buffer_.data(), std::min(maxBytes, buffer_.size())));
+        position_ += static_cast<std::int64_t>(got);
+        return {buffer_.data(), got};
+    }
+
+private:
+    const InputFile& file_;
+    std::vector<std::uint8_t>& buffer_;
+    std::int64_t position_ = 0;
+};
+
+QuilmarkError ChangedSize(const std::string& path, std::int64_t listed, std::int64_t now,
+                          const std::string& archivePath) {
+    return QuilmarkError(path + ": the file changed its size while the archive was being made (" +
+                         std::to_string(listed) + " bytes when listed, " + std::to_string(now) + " now); " +
+                         archivePath + " was left as it was");
+}
+
+std::string FileProgressText(const std::string& path, int index, int total) {
+    return "Current File : " + path + "\r\nCurrent File Number: " + SignPadded(index) +
+           "\r\nTotal Number of Files: " + SignPadded(total);
+}
+
+}  // namespace
+
+bool IsOlderArchiveName(const std::string& fileName, const std::string& newDatName) {
+    const std::optional<std::string> latin1 = Utf8ToLatin1(fileName);
+    return latin1 && Latin1UpperText(*latin1) == Latin1UpperText(newDatName);
+}
+
+BuildResult BuildDat(const std::string& workFolder, const std::string& newDatName, ProgressWindow& progress) {
+    ToolProgress run(progress, "Quilmark - Make new " + newDatName, "Quilmark ");
+    progress.RepaintNow();
+
+    std::vector<FolderFile> files = ListFolderFiles(workFolder);
+    std::erase_if(files, [&](const FolderFile& file) { return IsOlderArchiveName(file.Name, newDatName); });
+    progress.SetMessage("Calculation internal offsets for the files in " + newDatName);
+    progress.RepaintNow();
+
+    // First pass: names and lengths only; nothing is written until all of them fit.
+    std::vector<PlannedFile> planned;
+    planned.reserve(files.size());
+    for (const FolderFile& file : files) {
+        const std::optional<std::string> latin1 = Utf8ToLatin1(file.Name);
+        if (!latin1) {
+            throw QuilmarkError(workFolder + file.Name +
+                                ": the name holds a character that an archive cannot store (Latin-1 only)");
+        }
+        planned.push_back({*latin1, file.Size});
+    }
+    DatDirectory directory;
+    try {
+        directory = PlanDirectory(planned);
+    } catch (const QuilmarkError& error) {
+        throw QuilmarkError(workFolder + error.what());  // the message starts with the file's name
+    }
+
+    progress.RepaintNow();
+    const std::string archivePath = workFolder + newDatName;
+    ReplacingFile archive(archivePath, ReplaceMode::ThroughTemporary, kBlock);
+    archive.Write(EncodeDirectory(directory));
+
+    const int fileCount = static_cast<int>(files.size());
+    progress.SetBarRange(ProgressBarId::TotalFiles, 0, fileCount + 1);
+    std::int16_t totalBarCounter = 0;
+    std::vector<std::uint8_t> buffer(kBlock);
+    for (int i = 0; i < fileCount; ++i) {
+        if (++totalBarCounter > kTotalBarEvery) {
+            progress.SetBarValue(ProgressBarId::TotalFiles, i);
+            totalBarCounter = 0;
+        }
+        const FolderFile& file = files[static_cast<std::size_t>(i)];
+        std::int16_t smallStepCounter = 0;
+        progress.SetBarRange(ProgressBarId::CurrentFile, 0, static_cast<int>(file.Size));
+        const std::string path = workFolder + file.Name;
+        const InputFile input(path);
+        if (input.Size() != file.Size) throw ChangedSize(path, file.Size, input.Size(), archivePath);
+        progress.SetMessage(FileProgressText(path, i, fileCount));
+        progress.RepaintNow();
+        FileStream stream(input, buffer);
+        const std::int64_t copied = ChunkedCopy(stream, archive, file.Size, smallStepCounter, progress);
+        if (copied != file.Size) throw ChangedSize(path, file.Size, copied, archivePath);
+    }
+    archive.Commit(true);
+    return {archivePath, fileCount, directory.Entries.back().Offset};
+}
+
+std::string BuildFinishedMessage(const std::string& workFolder, const std::string& newDatName) {
+    return "Your new " + newDatName + " has been created and saved in:" + workFolder + newDatName;
+}
+
+ToolReport RunBuild(const std::string& folderText, const std::string& newDatName, const std::string& appFolder,
+                    ProgressWindow& progress, const std::vector<std::string>& volumeRoots) {
+    const std::string workFolder = WorkFolderFromText(folderText);
+    if (CheckWorkFolder(workFolder, appFolder, volumeRoots) == WorkFolderVerdict::Refused) {
+        return {ToolOutcome::Refused, BuildFolderRefusedMessage(workFolder)};
+    }
+    try {
+        BuildDat(workFolder, newDatName, progress);
+        return {ToolOutcome::Finished, BuildFinishedMessage(workFolder, newDatName)};
+    } catch (const QuilmarkError& error) {
+        return {ToolOutcome::Failed, error.what()};
+    }
+}
+
+}  // namespace quilmark

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "shared/file_system.h"
+#include "shared/progress_window.h"
+#include "tools/tool_progress.h"
+
+namespace quilmark {
+
+inline constexpr const char* kPanzerDatName = "PANZER2.DAT";
+inline constexpr const char* kModgenDatName = "MODGEN.DAT";
+
+struct BuildResult {
+    std::string ArchivePath;
+    int Files = 0;
+    std::int64_t Length = 0;
+};
+
+// True for the older archive that a build of newDatName replaces: the same name in any letter case.
+bool IsOlderArchiveName(const std::string& fileName, const std::string& newDatName);
+
+// Packs every file of workFolder (which ends with "/") into workFolder + newDatName, in the order
+// of ListFolderFiles, leaving out an older archive of that name. First pass: each file's length
+// and the whole directory, with every limit checked before anything is written. Second pass: the
+// directory, then each file's bytes, into a hidden temporary file that replaces the older archive
+// only once it is complete and flushed to disk. A file whose size changed between the passes fails
+// the build. Drives the progress window and closes it at the end, also when it fails. Throws
+// QuilmarkError naming the file and the problem; the older archive then stays as it was.
+BuildResult BuildDat(const std::string& workFolder, const std::string& newDatName, ProgressWindow& progress);
+
+std::string BuildFinishedMessage(const std::string& workFolder, const std::string& newDatName);
+
+// The building button: the folder rule, then BuildDat, and the message to show.
+ToolReport RunBuild(const std::string& folderText, const std::string& newDatName, const std::string& appFolder,
+                    ProgressWindow& progress, const std::vector<std::string>& volumeRoots = MountedVolumeRoots());
+
+}  // namespace quilmark

@@ -1,0 +1,178 @@
+#include "tools/extract_all.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+
+#include "shared/binary_file.h"
+#include "shared/latin1_text.h"
+#include "shared/number_forms.h"
+#include "shared/quilmark_error.h"
+#include "tools/chunked_copy.h"
+#include "tools/replacing_file.h"
+#include "tools/work_folder.h"
+
+namespace quilmark {
+namespace {
+
+constexpr int kTotalBarEvery = 48;  // the total bar moves when its counter passes this
+constexpr std::size_t kReadBlock = std::size_t{1} << 20;
+constexpr std::size_t kSkippedEntriesNamed = 20;
+
+// The archive from the first entry on, strictly in order, read in large blocks.
+class ArchiveStream final : public ByteSource {
+public:
+    ArchiveStream(const InputFile& archive, std::int64_t start) : archive_(archive), position_(start), buffer_(kReadBlock) {}
+
+    std::span<const std::uint8_t> NextBytes(std::size_t maxBytes) override {
+        if (next_ == filled_) {
+            next_ = 0;
+            filled_ = archive_.ReadAt(position_, buffer_);
+            position_ += static_cast<std::int64_t>(filled_);
+        }
+        const std::size_t count = std::min(maxBytes, filled_ - next_);
+        const std::span<const std::uint8_t> bytes(buffer_.data() + next_, count);
+        next_ += count;
+        return bytes;
+    }
+
+    // Passes over bytes that are not written anywhere; false when the archive ends first.
+    bool Skip(std::int64_t count) {
+        while (count > 0) {
+            const auto step = static_cast<std::size_t>(std::min<std::int64_t>(count, kReadBlock));
+            const std::span<const std::uint8_t> bytes = NextBytes(step);
+            if (bytes.empty()) return false;
+            count -= static_cast<std::int64_t>(bytes.size());
+        }
+        return true;
+    }
+
+private:
+    const InputFile& archive_;
+    std::int64_t position_;
+    std::vector<std::uint8_t> buffer_;
+    std::size_t next_ = 0;
+    std::size_t filled_ = 0;
+};
+
+void RequireFolder(const std::string& workFolder) {
+    struct stat info {};
+    if (::stat(workFolder.c_str(), &info) != 0) {
+        throw QuilmarkError(workFolder + ": cannot open the folder: " + SystemErrorText(errno));
+    }
+    if (!S_ISDIR(info.st_mode)) throw QuilmarkError(workFolder + ": is not a folder");
+}
+
+bool SameDirectory(const DatDirectory& a, const DatDirectory& b) {
+    if (a.RecordCount != b.RecordCount || a.Entries.size() != b.Entries.size()) return false;
+    return std::equal(a.Entries.begin(), a.Entries.end(), b.Entries.begin(), [](const DatEntry& x, const DatEntry& y) {
+        return x.Offset == y.Offset && x.Name == y.Name;
+    });
+}
+
+// The directory is the one read at opening; the file must still match it, or the entries' bytes
+// would be cut at the wrong places.
+void RequireUnchangedArchive(const InputFile& archive, const DatDirectory& directory) {
+    const auto headLength =
+        static_cast<std::size_t>(std::min<std::int64_t>(archive.Size(), FirstDataOffset(kMaxRecordCount)));
+    const DatDirectory current = DecodeDirectory(archive.ReadRange(0, headLength), archive.Size(), archive.Path());
+    if (!SameDirectory(current, directory)) {
+        throw QuilmarkError(archive.Path() +
+                            ": the archive has changed since it was opened; open it again, then extract");
+    }
+}
+
+std::string EntryProgressText(const std::string& outputPath, int number, int total) {
+    return "Extracting file: " + outputPath + "\r\nFile number:     " + SignPadded(number) +
+           "\r\nTotal number of files: " + SignPadded(total);
+}
+
+}  // namespace
+
+std::string UnsafeFileNameReason(const std::string& fileName) {
+    if (fileName.empty()) return "the name is empty";
+    if (fileName == "." || fileName == "..") return "the name is \"" + fileName + "\"";
+    if (fileName.find('/') != std::string::npos) return "the name holds \"/\"";
+    if (fileName.find('\\') != std::string::npos) return "the name holds \"\\\"";
+    return {};
+}
+
+ExtractionResult ExtractAll(const DatDirectory& directory, const std::string& datPath, const std::string& workFolder,
+                            ProgressWindow& progress) {
+    ToolProgress run(progress, "Quilmark - File Extraction", "Quilmark - ");
+    RequireFolder(workFolder);
+    const InputFile archive(datPath);
+    RequireUnchangedArchive(archive, directory);
+
+    const int entryCount = directory.RecordCount - 1;
+    ExtractionResult result;
+    ArchiveStream stream(archive, directory.Entries.front().Offset);
+    progress.SetBarRange(ProgressBarId::TotalFiles, 0, std::max(entryCount - 1, 0));
+    std::int16_t totalBarCounter = 0;
+    std::int16_t smallStepCounter = 0;
+
+    for (int i = 0; i < entryCount; ++i) {
+        if (++totalBarCounter > kTotalBarEvery) {
+            progress.SetBarValue(ProgressBarId::TotalFiles, i);
+            totalBarCounter = 0;
+        }
+        const DatEntry& entry = directory.Entries[static_cast<std::size_t>(i)];
+        const std::int64_t size = EntrySize(directory, i);
+        const std::string fileName = Latin1ToUtf8(EntryFileName(entry));
+        const auto endsInside = [&] {
+            return QuilmarkError(datPath + ": the file ends inside entry number " + std::to_string(i + 1) + " (\"" +
+                                 fileName + "\")");
+        };
+
+        if (std::string reason = UnsafeFileNameReason(fileName); !reason.empty()) {
+            result.Skipped.push_back({i + 1, fileName, std::move(reason)});
+            if (!stream.Skip(size)) throw endsInside();
+            continue;
+        }
+
+        const std::string outputPath = workFolder + fileName;
+        ReplacingFile output(outputPath, ReplaceMode::InPlaceWhenNew);
+        progress.SetMessage(EntryProgressText(outputPath, i + 1, entryCount));
+        progress.RepaintNow();
+        progress.SetBarRange(ProgressBarId::CurrentFile, 0, static_cast<int>(size));
+        if (ChunkedCopy(stream, output, size, smallStepCounter, progress) != size) throw endsInside();
+        output.Commit(false);
+        ++result.FilesWritten;
+    }
+    return result;
+}
+
+std::string ExtractionFinishedMessage(const std::string& datPath, const std::string& workFolder,
+                                      const std::vector<SkippedEntry>& skipped) {
+    std::string message = "All files from " + datPath + " has been extracted into: " + workFolder;
+    if (skipped.empty()) return message;
+    message += "\r\n\r\n" + std::to_string(skipped.size()) +
+               (skipped.size() == 1
+                    ? " entry was not written, because its name would not make a plain file name in that folder:"
+                    : " entries were not written, because their names would not make plain file names in that folder:");
+    for (std::size_t k = 0; k < std::min(skipped.size(), kSkippedEntriesNamed); ++k) {
+        const SkippedEntry& entry = skipped[k];
+        message += "\r\nFile number: " + SignPadded(entry.Number) + " \"" + entry.FileName + "\": " + entry.Reason;
+    }
+    if (skipped.size() > kSkippedEntriesNamed) {
+        message += "\r\n... and " + std::to_string(skipped.size() - kSkippedEntriesNamed) + " more";
+    }
+    return message;
+}
+
+ToolReport RunExtraction(const ArchiveState& archive, const std::string& folderText, const std::string& appFolder,
+                         ProgressWindow& progress, const std::vector<std::string>& volumeRoots) {
+    const std::string workFolder = WorkFolderFromText(folderText);
+    if (CheckWorkFolder(workFolder, appFolder, volumeRoots) == WorkFolderVerdict::Refused) {
+        return {ToolOutcome::Refused, ExtractionFolderRefusedMessage(workFolder)};
+    }
+    try {
+        const ExtractionResult result = ExtractAll(archive.DatDirectory, archive.DatPath, workFolder, progress);
+        return {ToolOutcome::Finished, ExtractionFinishedMessage(archive.DatPath, workFolder, result.Skipped),
+                static_cast<int>(result.Skipped.size())};
+    } catch (const QuilmarkError& error) {
+        return {ToolOutcome::Failed, error.what()};
+    }
+}
+
+}  // namespace quilmark

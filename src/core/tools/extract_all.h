@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "archive/archive_state.h"
+#include "archive/dat_format.h"
+#include "shared/file_system.h"
+#include "shared/progress_window.h"
+#include "tools/tool_progress.h"
+
+namespace quilmark {
+
+// Why an entry's file name (UTF-8) would not make one plain file inside the work folder: empty,
+// "." or "..", or holding a "/" or a "\". Empty when it would.
+std::string UnsafeFileNameReason(const std::string& fileName);
+
+// An entry that was not written, because of its name.
+struct SkippedEntry {
+    int Number = 0;        // 1-based, as the progress text counts
+    std::string FileName;  // UTF-8
+    std::string Reason;
+};
+
+struct ExtractionResult {
+    int FilesWritten = 0;
+    std::vector<SkippedEntry> Skipped;
+};
+
+// Writes every entry of the archive at datPath, as its directory (read when it was opened) lists
+// it, into workFolder (which ends with "/"): one file per entry, named after the entry, replacing
+// a file of that name. Entries whose names are no plain file names are skipped. Drives the progress
+// window the whole time and closes it at the end, also when it fails. Checks first that the folder
+// exists and that the archive still has the directory it was opened with. Throws QuilmarkError
+// naming the file and the problem; the file being written then is removed (an older file of its
+// name stays as it was), the files finished before it stay.
+ExtractionResult ExtractAll(const DatDirectory& directory, const std::string& datPath, const std::string& workFolder,
+                            ProgressWindow& progress);
+
+// The message at the end of a run, naming the skipped entries.
+std::string ExtractionFinishedMessage(const std::string& datPath, const std::string& workFolder,
+                                      const std::vector<SkippedEntry>& skipped);
+
+// The extraction button: the folder rule, then ExtractAll, and the message to show.
+ToolReport RunExtraction(const ArchiveState& archive, const std::string& folderText, const std::string& appFolder,
+                         ProgressWindow& progress, const std::vector<std::string>& volumeRoots = MountedVolumeRoots());
+
+}  // namespace quilmark

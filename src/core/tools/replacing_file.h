@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/chunked_copy.h"
+
+namespace quilmark {
+
+enum class ReplaceMode {
+    // A new name is written in place; an existing one through a temporary file.
+    InPlaceWhenNew,
+    // Always through a temporary file, even for a new name.
+    ThroughTemporary,
+};
+
+// A file written so that nothing is lost when writing fails: until Commit() the file at `path`, if
+// there is one, keeps its content. The bytes go to a hidden temporary file in the same folder,
+// which Commit() renames over `path` (a link of that name is replaced, not followed), or, for a new
+// name in InPlaceWhenNew mode, straight to `path`. Without Commit() whatever was written is removed.
+// A file that is replaced keeps its permission bits. Every failure throws QuilmarkError naming `path`.
+class ReplacingFile final : public ByteSink {
+public:
+    ReplacingFile(std::string path, ReplaceMode mode, std::size_t bufferSize = 0);
+    ~ReplacingFile() override;
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    const std::string& Path() const { return path_; }
+    // The file the bytes really go to until Commit(): `path` or the temporary file.
+    const std::string& WritingPath() const { return writingPath_; }
+
+    void Write(std::span<const std::uint8_t> bytes) override;
+    void Write(std::string_view bytes);
+
+    // Writes what is buffered, closes the file (flushed to the device first when syncToDisk) and
+    // puts it in place.
+    void Commit(bool syncToDisk);
+
+private:
+    void WriteOut(std::span<const std::uint8_t> bytes);
+    void Flush();
+    [[noreturn]] void Fail(const std::string& what, int errorNumber);
+
+    std::string path_;
+    std::string writingPath_;
+    bool throughTemporary_ = false;
+    int descriptor_ = -1;
+    bool committed_ = false;
+    std::vector<std::uint8_t> buffer_;
+    std::size_t buffered_ = 0;
+};
+
+// The folder part of a path, with its trailing "/"; empty for a bare name.
+std::string FolderOf(const std::string& path);
+
+}  // namespace quilmark
