@@ -20,8 +20,21 @@ struct IconNameTable {
     int IconNameCount = 1;  // lookups scan slots 1 to IconNameCount
 };
 
-// The first slot from 1 to IconNameCount whose key equals stem, both without surrounding blanks
-// and in upper case; nothing when none does.
+inline constexpr const char* kIconListFileName = "iconlist.csv";
+
+// appFolder + "/iconlist.csv".
+std::string IconListPath(const std::string& appFolder);
+
+// Reads iconlist.csv beside the program. A line ends at a carriage return, with or without a line
+// feed after it (a lone line feed belongs to the line). Line n fills slot n: the text before its
+// first ";" is the key, the rest the text, both without surrounding blanks; a line without ";"
+// leaves its slot blank but keeps its number. Lines past 32000 are ignored. Without the file every
+// slot is blank and IconNameCount is 1. Throws QuilmarkError naming the file when it exists but
+// cannot be read.
+IconNameTable LoadIconNames(const std::string& appFolder);
+
+// The first slot from 1 to IconNameCount whose key equals the stem, both without surrounding
+// blanks and without regard to letter case; nothing when none does.
 std::optional<int> FindIconName(const IconNameTable& table, std::string_view stem);
 
 }  // namespace quilmark
