@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "shared/message_sink.h"
+#include "shared/module1.h"
+#include "shell/screen_units.h"
+
+class QGroupBox;
+class QPushButton;
+class QRadioButton;
+
+namespace quilmark::gui {
+
+class DriveList;
+class FileList;
+class FolderList;
+class FolderPicker;
+
+struct Form2Controls {
+    DriveList* Drive1 = nullptr;
+    FolderList* Dir1 = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QRadioButton* Option1 = nullptr;
+    QRadioButton* Option2 = nullptr;
+    FileList* File1 = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
+};
+
+// The open dialog: the user picks the folder and the archive kind, and the read button opens
+// that archive into the shared state. Created once, hidden; only shown and hidden afterwards, so
+// it keeps its folder and option. It has no close button and is left through its two buttons
+// (a close request from the window system counts as "Cancel").
+class Form2 : public QWidget {
+    Q_OBJECT
+
+public:
+    // owner: the main window, which it is centred over.
+    Form2(Module1& module1, MessageSink& messages, const ScreenUnits& units, const std::vector<std::string>& drives,
+          QWidget* owner);
+    ~Form2() override;
+
+    const Form2Controls& controls() const { return controls_; }
+    FolderPicker& picker() const { return *picker_; }
+
+    // Shows the dialog centred over the main window.
+    void ShowOverOwner();
+
+    // Opens the archive at path at program start, as the read button would for it: the folder
+    // list moves to the archive's folder, and a PANZER2.DAT or MODGEN.DAT picks its option.
+    void OpenFromCommandLine(const std::string& path);
+
+signals:
+    // A read succeeded; the lines are the new directory's list texts, one per record.
+    void archiveRead(const QStringList& listLines);
+    // The dialog goes; the main window is to be usable again.
+    void dialogClosed();
+
+public slots:
+    void Option1_Click();
+    void Option2_Click();
+    void Command1_Click();
+    void Command2_Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void ChooseArchiveKind(const char* datName);
+    void ReadArchive(const std::string& datPath);
+    void CloseDialog();
+
+    Module1& module1_;
+    MessageSink& messages_;
+    QWidget* owner_;
+    Form2Controls controls_;
+    FolderPicker* picker_ = nullptr;
+};
+
+inline constexpr const char* kForm2Caption = "Quilmark -Select Panzer2.dat library";
+
+}  // namespace quilmark::gui

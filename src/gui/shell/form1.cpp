@@ -1,0 +1,210 @@
+#include "shell/form1.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <exception>
+
+#include "archive/form2.h"
+#include "archive/palette.h"
+#include "shared/number_forms.h"
+#include "shell/display_text.h"
+#include "shell/folder_picker.h"
+#include "shell/form3.h"
+#include "shell/list_click_events.h"
+#include "shell/system_look.h"
+#include "sprite/picture_box.h"
+#include "sprite/qt_picture_box_grid.h"
+#include "viewer/icon_name_table.h"
+
+namespace quilmark::gui {
+
+namespace {
+
+constexpr int kClientWidthUnits = 9330;
+constexpr int kClientHeightUnits = 6690;
+constexpr int kBoxesAtStartUp = 12;
+
+}  // namespace
+
+QString Form1::VersionCaption() {
+    return FromUtf8("Quilmark - " + SignPadded(QUILMARK_VERSION_MAJOR) + "." + SignPadded(QUILMARK_VERSION_MINOR) + "." +
+                    SignPadded(QUILMARK_VERSION_REVISION));
+}
+
+Form1::Form1(Module1& module1, MessageSink& messages, const ShellSettings& settings)
+    : module1_(module1), messages_(messages), units_(ScreenUnits::FromDisplay()) {
+    setObjectName("Form1");
+    setFont(WindowFont());
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+    controls_ = CreateForm1Controls(*client, units_);
+    menus_ = CreateForm1Menus(*menuBar());
+    grid_ = std::make_unique<QtPictureBoxGrid>(*controls_.Frame1, *controls_.shp_image0, units_);
+    list1Events_ = new ListClickEvents(*controls_.List1);
+    ConnectHandlers();
+
+    resize(units_.ToPixelsX(kClientWidthUnits), units_.ToPixelsY(kClientHeightUnits) + menuBar()->sizeHint().height());
+    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen != nullptr) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+    StartUp(settings);
+}
+
+Form1::~Form1() = default;
+
+void Form1::StartUp(const ShellSettings& settings) {
+    const QString caption = VersionCaption();
+    module1_.Program.AppFolder = settings.AppFolder;
+    module1_.Sprite.MaxIcons = 300;
+    setWindowTitle(caption);
+    controls_.Text5->setText("300");
+    controls_.Timer1->stop();
+
+    form2_ = std::make_unique<Form2>(module1_, messages_, units_, settings.Drives, this);
+    connect(form2_.get(), &Form2::archiveRead, this, &Form1::ShowReadArchive);
+    connect(form2_.get(), &Form2::dialogClosed, this, [this] { setEnabled(true); });
+    for (const std::string& folder : {settings.OpenDialogFolder, std::string("/")}) {
+        try {
+            form2_->picker().SetFolder(folder);
+            break;
+        } catch (const std::exception&) {
+            // The start folder is gone: the root stands in.
+        }
+    }
+
+    controls_.Text4->setText("10");
+    LoadBuiltinPalette(module1_.Archive.Palette);
+    try {
+        module1_.Program.IconNameTable = LoadIconNames(module1_.Program.AppFolder);
+    } catch (const std::exception& error) {
+        module1_.Program.IconNameTable = IconNameTable{};
+        messages_.ShowMessage(error.what());
+    }
+    for (int i = 1; i <= kBoxesAtStartUp; ++i) grid_->CreateBox();
+    module1_.Program.UnitsPerPixelX = static_cast<std::int16_t>(units_.PerPixelX);
+    module1_.Program.UnitsPerPixelY = static_cast<std::int16_t>(units_.PerPixelY);
+    updateActions();
+    controls_.Text6->hide();
+    module1_.Sprite.CurrentPicture = 0;
+    module1_.Sprite.BoxesLoaded = kBoxesAtStartUp;
+}
+
+void Form1::ConnectHandlers() {
+    connect(menus_.mnu_open, &QAction::triggered, this, &Form1::mnu_open_Click);
+    connect(menus_.mnu_exit, &QAction::triggered, this, &Form1::mnu_exit_Click);
+    connect(menus_.mnu_ext, &QAction::triggered, this, &Form1::mnu_ext_Click);
+    connect(menus_.mnu_make, &QAction::triggered, this, &Form1::mnu_make_Click);
+    connect(menus_.mnu_save, &QAction::triggered, this, &Form1::mnu_save_Click);
+    connect(menus_.mnu_read_filelist, &QAction::triggered, this, &Form1::mnu_read_filelist_Click);
+
+    connect(list1Events_, &ListClickEvents::click, this, &Form1::List1_Click);
+    connect(list1Events_, &ListClickEvents::doubleClick, this, &Form1::List1_DblClick);
+
+    connect(controls_.Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
+    connect(controls_.Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
+    connect(controls_.Command5, &QPushButton::clicked, this, &Form1::Command5_Click);
+    connect(controls_.Command6, &QPushButton::clicked, this, &Form1::Command6_Click);
+    connect(controls_.Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
+    controls_.Text4->installEventFilter(this);
+    controls_.Text5->installEventFilter(this);
+    connect(grid_.get(), &QtPictureBoxGrid::boxDoubleClicked, this, &Form1::shp_image_DblClick);
+}
+
+Form3& Form1::form3() {
+    if (!form3_) form3_ = std::make_unique<Form3>(units_, this);
+    return *form3_;
+}
+
+void Form1::updateActions() {
+    // The archive items wait for the first archive; a failed open never closes the one open.
+    const bool archiveOpen = module1_.Archive.DatDirectory.RecordCount > 0;
+    menus_.mnu_ext->setEnabled(archiveOpen);
+    menus_.mnu_save->setEnabled(archiveOpen);
+    menus_.mnu_read_filelist->setEnabled(archiveOpen);
+    menus_.mnu_open->setEnabled(true);
+    menus_.mnu_exit->setEnabled(true);
+    menus_.mnu_make->setEnabled(true);
+}
+
+void Form1::ShowReadArchive(const QStringList& listLines) {
+    QListWidget& list = *controls_.List1;
+    list.clear();
+    list.addItems(listLines);
+    controls_.Text1->setText(FromUtf8(PlainNumber(module1_.Archive.DatDirectory.RecordCount - 1)));
+    updateActions();
+}
+
+void Form1::LayOutForOuterSize(int widthUnits, int heightUnits) {
+    const auto setHeight = [this](QWidget& control, int units) { control.resize(control.width(), units_.ToPixelsY(units)); };
+    const auto setWidth = [this](QWidget& control, int units) { control.resize(units_.ToPixelsX(units), control.height()); };
+    if (heightUnits > 1900) {
+        const int frameHeight = heightUnits - 825;
+        setHeight(*controls_.Frame1, frameHeight);
+        setHeight(*controls_.List1, frameHeight - 600);
+        setHeight(*controls_.Text6, heightUnits - 1800);
+    }
+    if (widthUnits > 2500) {
+        setWidth(*controls_.Frame1, widthUnits - 2100);
+        setWidth(*controls_.Text6, widthUnits - 2400);
+    }
+}
+
+void Form1::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    const QSize outer = frameGeometry().size();
+    LayOutForOuterSize(units_.ToUnitsX(outer.width()), units_.ToUnitsY(outer.height()));
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    // Ends the program at once: nothing is asked and nothing is saved.
+    event->accept();
+    QCoreApplication::quit();
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        // Switching to another window or opening a menu does not leave the field.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            if (watched == controls_.Text4) Text4_LostFocus();
+            if (watched == controls_.Text5) Text5_LostFocus();
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Form1::mnu_open_Click() {
+    form2_->ShowOverOwner();
+    setEnabled(false);
+}
+
+void Form1::mnu_exit_Click() { close(); }
+
+// Handlers that belong to the picture view, the entry selection, the tools and the reports.
+void Form1::mnu_ext_Click() {}
+void Form1::mnu_make_Click() {}
+void Form1::mnu_save_Click() {}
+void Form1::mnu_read_filelist_Click() {}
+void Form1::List1_Click() {}
+void Form1::List1_DblClick() {}
+void Form1::Command3_Click() {}
+void Form1::Command4_Click() {}
+void Form1::Command5_Click() {}
+void Form1::Command6_Click() {}
+void Form1::Timer1_Timer() {}
+void Form1::Text4_LostFocus() {}
+void Form1::Text5_LostFocus() {}
+void Form1::shp_image_DblClick(int) {}
+
+}  // namespace quilmark::gui

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <memory>
+
+#include "shared/message_sink.h"
+#include "shared/module1.h"
+#include "shell/form1_controls.h"
+#include "shell/form1_menus.h"
+#include "shell/screen_units.h"
+#include "shell/shell_settings.h"
+
+namespace quilmark::gui {
+
+class Form2;
+class Form3;
+class ListClickEvents;
+class QtPictureBoxGrid;
+
+// The main window and the program's start-up object: the entry list, the picture view with its
+// buttons and fields, and the menus that open the other windows. Creating it runs the start-up;
+// closing it, or File > Exit, ends the program.
+//
+// The shared state, the message sink, the controls, the picture box grid, the open dialog and
+// the progress window are all reachable from here; the handlers of the picture view, the entry
+// list and the tools menus are the slots below.
+class Form1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    Form1(Module1& module1, MessageSink& messages, const ShellSettings& settings);
+    ~Form1() override;
+
+    Module1& module1() const { return module1_; }
+    MessageSink& messages() const { return messages_; }
+    const Form1Controls& controls() const { return controls_; }
+    const Form1Menus& menus() const { return menus_; }
+    const ScreenUnits& units() const { return units_; }
+    QtPictureBoxGrid& grid() const { return *grid_; }
+    Form2& form2() const { return *form2_; }
+    // Created the first time anything asks for it.
+    Form3& form3();
+
+    // "Quilmark - " and the version numbers in sign-padded form.
+    static QString VersionCaption();
+
+    // The resize rules, for an outer window size in screen units.
+    void LayOutForOuterSize(int widthUnits, int heightUnits);
+
+    // Decides which menu items can be used.
+    void updateActions();
+
+public slots:
+    void mnu_open_Click();
+    void mnu_exit_Click();
+    // Import/export and Reports menus.
+    void mnu_ext_Click();
+    void mnu_make_Click();
+    void mnu_save_Click();
+    void mnu_read_filelist_Click();
+
+    // Entry list.
+    void List1_Click();
+    void List1_DblClick();
+
+    // Picture view.
+    void Command3_Click();
+    void Command4_Click();
+    void Command5_Click();
+    void Command6_Click();
+    void Timer1_Timer();
+    void Text4_LostFocus();
+    void Text5_LostFocus();
+    void shp_image_DblClick(int box);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void StartUp(const ShellSettings& settings);
+    void ConnectHandlers();
+    void ShowReadArchive(const QStringList& listLines);
+
+    Module1& module1_;
+    MessageSink& messages_;
+    ScreenUnits units_;
+    Form1Controls controls_;
+    Form1Menus menus_;
+    std::unique_ptr<QtPictureBoxGrid> grid_;
+    std::unique_ptr<Form2> form2_;
+    std::unique_ptr<Form3> form3_;
+    ListClickEvents* list1Events_ = nullptr;
+};
+
+}  // namespace quilmark::gui

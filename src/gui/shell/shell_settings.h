@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace quilmark::gui {
+
+// What the main window's start-up takes from the machine. Tests put their own folders here.
+struct ShellSettings {
+    std::string AppFolder;         // the program file's folder, where iconlist.csv is looked for
+    std::string OpenDialogFolder;  // where the open dialog's folder list starts
+    std::vector<std::string> Drives;
+
+    // The program's folder, the user's home folder and the mounted volumes.
+    static ShellSettings FromSystem();
+};
+
+}  // namespace quilmark::gui

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+
+namespace quilmark::gui {
+
+// One element of shp_image: a box with a one-pixel sunken border around its drawing area.
+// The drawing area is backed by a kept image, so what is painted stays while the box is hidden,
+// moved or covered; only ClearImage erases it. Pixels never painted are transparent and show the
+// box's background colour.
+class PictureBox : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kBorder = 1;
+
+    PictureBox(int index, QWidget* parent);
+
+    // Its index in shp_image; 0 is the template.
+    int Index() const { return index_; }
+
+    // The drawing area's pixels (ARGB32), drawing-area size, origin at its top-left corner.
+    QImage& KeptImage();
+    const QImage& KeptImage() const;
+    void ClearImage();
+
+    QColor Background() const { return background_; }
+    void SetBackground(const QColor& colour);
+
+    // Size, background, tool-tip and focus behaviour of another box (a new element copies box 0).
+    void CopySettingsFrom(const PictureBox& other);
+
+signals:
+    void doubleClicked(int index);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    int index_;
+    QColor background_;
+    // Follows the box's size lazily: a hidden box gets no resize events.
+    void FitImageToSize() const;
+
+    mutable QImage image_;
+};
+
+}  // namespace quilmark::gui

@@ -1,0 +1,98 @@
+#include "sprite/qt_picture_box_grid.h"
+
+#include <QWidget>
+#include <stdexcept>
+
+#include "shell/display_text.h"
+#include "shell/system_look.h"
+#include "sprite/picture_box.h"
+
+namespace quilmark::gui {
+
+QtPictureBoxGrid::QtPictureBoxGrid(QWidget& frame, PictureBox& templateBox, const ScreenUnits& units)
+    : frame_(frame), units_(units), boxes_{&templateBox} {
+    connect(&templateBox, &PictureBox::doubleClicked, this, &QtPictureBoxGrid::boxDoubleClicked);
+}
+
+int QtPictureBoxGrid::BoxCount() const { return static_cast<int>(boxes_.size()) - 1; }
+
+PictureBox& QtPictureBoxGrid::Box(int box) const {
+    if (box < 0 || box > BoxCount()) throw std::out_of_range("no picture box " + std::to_string(box));
+    return *boxes_[static_cast<std::size_t>(box)];
+}
+
+void QtPictureBoxGrid::CreateBox() {
+    const PictureBox& model = *boxes_.front();
+    auto* box = new PictureBox(BoxCount() + 1, &frame_);
+    box->CopySettingsFrom(model);
+    box->move(model.pos());
+    box->hide();
+    connect(box, &PictureBox::doubleClicked, this, &QtPictureBoxGrid::boxDoubleClicked);
+    boxes_.push_back(box);
+}
+
+void QtPictureBoxGrid::MarkChanged(const PictureBox& box) {
+    if (box.isVisibleTo(&frame_)) changed_ += box.geometry();
+}
+
+void QtPictureBoxGrid::SetBoxSize(int box, int widthUnits, int heightUnits) {
+    PictureBox& b = Box(box);
+    MarkChanged(b);
+    b.resize(units_.ToPixelsX(widthUnits), units_.ToPixelsY(heightUnits));
+    MarkChanged(b);
+}
+
+void QtPictureBoxGrid::MoveBox(int box, int leftUnits, int topUnits) {
+    PictureBox& b = Box(box);
+    MarkChanged(b);
+    b.move(units_.ToPixelsX(leftUnits), units_.ToPixelsY(topUnits));
+    MarkChanged(b);
+}
+
+void QtPictureBoxGrid::SetBoxVisible(int box, bool visible) {
+    PictureBox& b = Box(box);
+    changed_ += b.geometry();
+    b.setVisible(visible);
+}
+
+void QtPictureBoxGrid::ClearBox(int box) {
+    PictureBox& b = Box(box);
+    b.ClearImage();
+    MarkChanged(b);
+}
+
+void QtPictureBoxGrid::SetBoxBackgroundButtonFace(int box) {
+    PictureBox& b = Box(box);
+    b.SetBackground(ButtonFaceColour());
+    MarkChanged(b);
+}
+
+void QtPictureBoxGrid::SetBoxBackground(int box, ColourValue colour) {
+    PictureBox& b = Box(box);
+    b.SetBackground(ToQColor(colour));
+    MarkChanged(b);
+}
+
+void QtPictureBoxGrid::SetBoxToolTip(int box, const std::string& text) { Box(box).setToolTip(FromUtf8(text)); }
+
+PictureSurface& QtPictureBoxGrid::BoxSurface(int box, const Palette& palette) {
+    PictureBox& b = Box(box);
+    QImage& image = b.KeptImage();
+    // bits() detaches the image, so the surface writes into this box's pixels only.
+    auto* pixels = reinterpret_cast<std::uint32_t*>(image.bits());
+    surface_.emplace(pixels, image.width(), image.height(), image.bytesPerLine() / 4, palette);
+    b.update();
+    MarkChanged(b);
+    return *surface_;
+}
+
+int QtPictureBoxGrid::FrameWidthUnits() const { return units_.ToUnitsX(frame_.width()); }
+int QtPictureBoxGrid::FrameHeightUnits() const { return units_.ToUnitsY(frame_.height()); }
+
+void QtPictureBoxGrid::RepaintFrame() {
+    if (changed_.isEmpty()) return;
+    frame_.repaint(changed_);
+    changed_ = QRegion();
+}
+
+}  // namespace quilmark::gui
