@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Quilmark, writes the demo archive and shows it.
+# Installs what is missing, builds Quilmark, writes the demo archive and opens it in the desktop program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-dependencies.sh
@@ -7,6 +7,4 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILMARK_BUILD
 cmake --build build/release
 demo=build/demo
 build/release/src/cli/quilmark-cli demo "$demo"
-build/release/src/cli/quilmark-cli list "$demo/PANZER2.DAT"
-build/release/src/cli/quilmark-cli export "$demo/PANZER2.DAT" TANK.SHP "$demo/export"
-echo "The pictures of TANK.SHP are in $demo/export"
+exec build/release/src/app/quilmark "$demo/PANZER2.DAT"
