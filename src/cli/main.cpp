@@ -13,6 +13,10 @@ VerbSetup SetupListVerb;
 VerbSetup SetupInfoVerb;
 VerbSetup SetupExportVerb;
 VerbSetup SetupDemoVerb;
+VerbSetup SetupExtractVerb;
+VerbSetup SetupBuildVerb;
+VerbSetup SetupSaveListVerb;
+VerbSetup SetupCompareVerb;
 
 namespace {
 
@@ -21,13 +25,17 @@ constexpr VerbSetup* kVerbs[] = {
     SetupInfoVerb,
     SetupExportVerb,
     SetupDemoVerb,
+    SetupExtractVerb,
+    SetupBuildVerb,
+    SetupSaveListVerb,
+    SetupCompareVerb,
 };
 
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
 int RunProgram(int argc, char** argv) {
-    CLI::App program("Lists and exports the entries of the game's DAT archives.", "quilmark-cli");
+    CLI::App program("Lists, exports, extracts and builds the game's DAT archives, and compares them with entry lists.", "quilmark-cli");
     program.require_subcommand(1);
     std::vector<Verb> verbs;
     for (VerbSetup* setup : kVerbs) verbs.push_back(setup(program));

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 
 #include <fcntl.h>
+#include <pty.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <memory>
@@ -22,7 +24,9 @@ std::string Text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin()
 
 }  // namespace
 
-CliResult RunCli(const std::vector<std::string>& arguments) {
+CliResult RunCli(const std::vector<std::string>& arguments) { return RunCli(arguments, CliSetting{}); }
+
+CliResult RunCli(const std::vector<std::string>& arguments, const CliSetting& setting) {
     const ScratchFolder streams;
     const std::string outPath = streams.File("stdout");
     const std::string errPath = streams.File("stderr");
@@ -37,21 +41,48 @@ CliResult RunCli(const std::vector<std::string>& arguments) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int terminal = -1;
+    int terminalSide = -1;
+    if (setting.ErrorsToTerminal) {
+        if (::openpty(&terminal, &terminalSide, nullptr, nullptr, nullptr) != 0) {
+            ADD_FAILURE() << "cannot open a pseudo-terminal";
+            return {};
+        }
+        posix_spawn_file_actions_adddup2(&actions, terminalSide, 2);
+        posix_spawn_file_actions_addclose(&actions, terminal);
+        posix_spawn_file_actions_addclose(&actions, terminalSide);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
+    if (!setting.WorkingFolder.empty()) {
+        posix_spawn_file_actions_addchdir_np(&actions, setting.WorkingFolder.c_str());
+    }
     pid_t child = 0;
     const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    if (terminalSide >= 0) ::close(terminalSide);
 
     CliResult result;
     if (spawned != 0) {
         ADD_FAILURE() << "cannot start " << argv[0];
+        if (terminal >= 0) ::close(terminal);
         return result;
+    }
+    if (terminal >= 0) {
+        // Read as the program writes, so that it never waits for room on the terminal.
+        char buffer[4096];
+        while (true) {
+            const ssize_t got = ::read(terminal, buffer, sizeof buffer);
+            if (got <= 0) break;  // EIO once the program has closed its side
+            result.Err.append(buffer, static_cast<std::size_t>(got));
+        }
+        ::close(terminal);
     }
     int status = 0;
     waitpid(child, &status, 0);
     result.ExitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     result.Out = Text(ReadAll(outPath));
-    result.Err = Text(ReadAll(errPath));
+    if (!setting.ErrorsToTerminal) result.Err = Text(ReadAll(errPath));
     return result;
 }
 

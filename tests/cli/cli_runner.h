@@ -16,6 +16,12 @@ struct CliResult {
 // Runs quilmark-cli with these arguments, no standard input, and collects its output.
 CliResult RunCli(const std::vector<std::string>& arguments);
 
+struct CliSetting {
+    std::string WorkingFolder;      // empty: the test's own
+    bool ErrorsToTerminal = false;  // stderr on a pseudo-terminal instead of a file
+};
+CliResult RunCli(const std::vector<std::string>& arguments, const CliSetting& setting);
+
 struct RgbaImage {
     int Width = 0;
     int Height = 0;

@@ -1,0 +1,38 @@
+#include "cli/tool_report.h"
+
+#include <climits>
+#include <ostream>
+#include <unistd.h>
+
+#include "shared/quilmark_error.h"
+
+namespace quilmark::cli {
+
+std::string ProgramFolder() {
+    char path[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0) return {};
+    const std::string program(path, static_cast<std::size_t>(length));
+    const auto slash = program.rfind('/');
+    if (slash == std::string::npos) return {};
+    return slash == 0 ? "/" : program.substr(0, slash);
+}
+
+std::string TerminalText(const std::string& message) {
+    std::string text;
+    for (std::size_t i = 0; i < message.size(); ++i) {
+        const char c = message[i];
+        if (c == '\r' && i + 1 < message.size() && message[i + 1] == '\n') continue;
+        text += c == '\r' ? '\n' : c;
+    }
+    return text;
+}
+
+void FinishToolRun(const ToolReport& report, const VerbOutput& output) {
+    if (report.Outcome != ToolOutcome::Finished || report.SkippedEntries > 0) {
+        throw QuilmarkError(TerminalText(report.Message));
+    }
+    output.Out << TerminalText(report.Message) << '\n';
+}
+
+}  // namespace quilmark::cli
