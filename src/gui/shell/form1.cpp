@@ -17,6 +17,7 @@
 
 #include "archive/form2.h"
 #include "archive/palette.h"
+#include "reports/form6.h"
 #include "shared/number_forms.h"
 #include "shell/display_text.h"
 #include "shell/folder_picker.h"
@@ -25,6 +26,8 @@
 #include "shell/system_look.h"
 #include "sprite/picture_box.h"
 #include "sprite/qt_picture_box_grid.h"
+#include "tools/form4.h"
+#include "tools/form5.h"
 #include "viewer/icon_name_table.h"
 
 namespace quilmark::gui {
@@ -192,10 +195,6 @@ void Form1::mnu_open_Click() {
 void Form1::mnu_exit_Click() { close(); }
 
 // Handlers that belong to the picture view, the entry selection, the tools and the reports.
-void Form1::mnu_ext_Click() {}
-void Form1::mnu_make_Click() {}
-void Form1::mnu_save_Click() {}
-void Form1::mnu_read_filelist_Click() {}
 void Form1::List1_Click() {}
 void Form1::List1_DblClick() {}
 void Form1::Command3_Click() {}

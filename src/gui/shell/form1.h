@@ -15,6 +15,9 @@ namespace quilmark::gui {
 
 class Form2;
 class Form3;
+class Form4;
+class Form5;
+class Form6;
 class ListClickEvents;
 class QtPictureBoxGrid;
 
@@ -41,6 +44,10 @@ public:
     Form2& form2() const { return *form2_; }
     // Created the first time anything asks for it.
     Form3& form3();
+    // The extraction, building and comparison dialogs, created when their menu items are first used.
+    Form4& form4();
+    Form5& form5();
+    Form6& form6();
 
     // "Quilmark - " and the version numbers in sign-padded form.
     static QString VersionCaption();
@@ -92,6 +99,9 @@ private:
     std::unique_ptr<QtPictureBoxGrid> grid_;
     std::unique_ptr<Form2> form2_;
     std::unique_ptr<Form3> form3_;
+    std::unique_ptr<Form4> form4_;
+    std::unique_ptr<Form5> form5_;
+    std::unique_ptr<Form6> form6_;
     ListClickEvents* list1Events_ = nullptr;
 };
 

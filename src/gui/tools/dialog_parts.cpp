@@ -1,0 +1,63 @@
+#include "tools/dialog_parts.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPalette>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QWindow>
+
+#include "shell/display_text.h"
+
+namespace quilmark::gui {
+
+QFont DialogFont(bool bold, double points) {
+    QFont font("Arial");
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+QColor Light3DColour() {
+    // Half way from the button face to the highlight edge; styles differ in what they call Midlight.
+    const QPalette palette = QApplication::palette();
+    const QColor face = palette.color(QPalette::Button);
+    const QColor light = palette.color(QPalette::Light);
+    return {(face.red() + light.red()) / 2, (face.green() + light.green()) / 2, (face.blue() + light.blue()) / 2};
+}
+
+WrappingButton::WrappingButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
+    setAutoDefault(false);
+}
+
+void WrappingButton::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    painter.drawControl(QStyle::CE_PushButton, option);
+    const int margin = style()->pixelMetric(QStyle::PM_ButtonMargin, &option, this);
+    painter.drawItemText(rect().adjusted(margin, 0, -margin, 0), Qt::AlignCenter | Qt::TextWordWrap, palette(),
+                         isEnabled(), text(), QPalette::ButtonText);
+}
+
+void ShowDialogOver(QWidget& dialog, QWidget* owner) {
+    if (owner != nullptr) {
+        dialog.move(owner->frameGeometry().center() - dialog.rect().center());
+        dialog.winId();
+        if (QWindow* window = dialog.windowHandle(); window != nullptr && owner->windowHandle() != nullptr) {
+            window->setTransientParent(owner->windowHandle());
+        }
+    }
+    dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
+}
+
+std::string StartFolder() {
+    const QDir current = QDir::current();
+    return current.isReadable() ? ToUtf8(current.absolutePath()) : std::string("/");
+}
+
+}  // namespace quilmark::gui

@@ -1,0 +1,129 @@
+#include "tools/form5.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "shared/quilmark_error.h"
+#include "shell/display_text.h"
+#include "shell/drive_list.h"
+#include "shell/file_list.h"
+#include "shell/folder_list.h"
+#include "shell/folder_picker.h"
+#include "shell/system_look.h"
+#include "tools/build_dat.h"
+#include "tools/dialog_parts.h"
+
+namespace quilmark::gui {
+
+Form5::Form5(Module1& module1, MessageSink& messages, ProgressWindow& progress, const std::vector<std::string>& drives,
+             QWidget* owner)
+    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      module1_(module1),
+      messages_(messages),
+      progress_(progress),
+      owner_(owner),
+      drives_(drives),
+      newDatName_(kPanzerDatName) {
+    setObjectName("Form5");
+    setFont(WindowFont());
+    setWindowTitle(kForm5Caption);
+    setFixedSize(343, 492);
+    if (owner_ != nullptr) setWindowIcon(owner_->windowIcon());
+
+    Form5Controls& c = controls_;
+    c.Label2 = PlacedAt(new QLabel(this), "Label2", 8, 8, 329, 129);
+    c.Label2->setFont(DialogFont(true, 12));
+    c.Label2->setWordWrap(true);
+    c.Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    c.Drive1 = PlacedAt(new DriveList(this), "Drive1", 7, 143, 162, 21);
+    c.Drive1->SetDrives(drives_);
+    SetControlBackground(*c.Drive1, LightCyan());
+    c.Dir1 = PlacedAt(new FolderList(this), "Dir1", 7, 178, 162, 216);
+    SetControlBackground(*c.Dir1, LightGreen());
+    c.Frame1 = PlacedAt(new QGroupBox("Select DAT file type", this), "Frame1", 176, 144, 161, 65);
+    StyleAsFrame(*c.Frame1);
+    c.Option1 = PlacedAt(new QRadioButton("PANZER2.DAT", c.Frame1), "Option1", 8, 16, 145, 17);
+    c.Option2 = PlacedAt(new QRadioButton("MODGEN.DAT", c.Frame1), "Option2", 8, 40, 145, 17);
+    c.Option1->setChecked(true);
+    c.File1 = PlacedAt(new FileList(this), "File1", 175, 215, 162, 175);
+    SetControlBackground(*c.File1, Light3DColour());
+    c.Label1 = PlacedAt(new QLabel("Current Folder", this), "Label1", 7, 402, 316, 15);
+    c.Text1 = PlacedAt(new QLineEdit(this), "Text1", 7, 423, 330, 22);
+    SetControlBackground(*c.Text1, Light3DColour());
+    c.Command1 = PlacedAt(new WrappingButton("Make Panzer2.dat", this), "Command1", 7, 451, 162, 36);
+    c.Command2 = PlacedAt(new WrappingButton("Cancel", this), "Command2", 175, 451, 162, 36);
+    for (QWidget* bold : std::initializer_list<QWidget*>{c.Command1, c.Command2, c.Label1}) bold->setFont(DialogFont());
+
+    picker_ = new FolderPicker(*c.Drive1, *c.Dir1, *c.File1, messages_, this);
+    connect(picker_, &FolderPicker::folderChanged, this, &Form5::FolderShown);
+    connect(picker_, &FolderPicker::driveChanged, this, [this] { picker_->Refresh(); });
+    connect(c.Option1, &QRadioButton::clicked, this, &Form5::Option1_Click);
+    connect(c.Option2, &QRadioButton::clicked, this, &Form5::Option2_Click);
+    connect(c.Command1, &QPushButton::clicked, this, &Form5::Command1_Click);
+    connect(c.Command2, &QPushButton::clicked, this, &Form5::Command2_Click);
+
+    for (const std::string& folder : {StartFolder(), std::string("/")}) {
+        try {
+            picker_->SetFolder(folder);
+            break;
+        } catch (const QuilmarkError&) {
+        }
+    }
+}
+
+Form5::~Form5() = default;
+
+void Form5::ShowOverOwner() {
+    if (!loaded_) Form_Load();
+    // The folder may have changed on disk since the last showing (an archive built into it).
+    picker_->Refresh();
+    ShowDialogOver(*this, owner_);
+}
+
+void Form5::Form_Load() {
+    loaded_ = true;
+    controls_.Text1->setText(FromUtf8(controls_.Dir1->Path()));
+    controls_.Label2->setText(ForDisplay(kForm5Warning));
+}
+
+void Form5::FolderShown() {
+    controls_.Text1->setText(FromUtf8(controls_.Dir1->Path()));
+    picker_->Refresh();
+}
+
+void Form5::ChooseKind(const char* datName) {
+    newDatName_ = datName;
+    controls_.Command1->setText(FromUtf8(newDatName_));
+}
+
+void Form5::Option1_Click() { ChooseKind(kPanzerDatName); }
+void Form5::Option2_Click() { ChooseKind(kModgenDatName); }
+
+void Form5::Command1_Click() {
+    const ToolReport report =
+        RunBuild(ToUtf8(controls_.Text1->text()), newDatName_, module1_.Program.AppFolder, progress_, drives_);
+    if (report.Outcome == ToolOutcome::Refused) {
+        messages_.ShowMessage(report.Message);
+        return;
+    }
+    picker_->Refresh();
+    CloseDialog();
+    messages_.ShowMessage(report.Message);
+}
+
+void Form5::Command2_Click() { CloseDialog(); }
+
+void Form5::CloseDialog() {
+    emit dialogClosed();
+    hide();
+}
+
+void Form5::closeEvent(QCloseEvent* event) {
+    if (isVisible()) emit dialogClosed();
+    event->accept();
+}
+
+}  // namespace quilmark::gui

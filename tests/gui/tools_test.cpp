@@ -1,0 +1,388 @@
+#include <QAction>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <filesystem>
+
+#include "archive/dat_writer.h"
+#include "archive/form2.h"
+#include "shell/display_text.h"
+#include "shell/drive_list.h"
+#include "shell/file_list.h"
+#include "shell/folder_list.h"
+#include "shell/folder_picker.h"
+#include "shell/form3.h"
+#include "shell_fixture.h"
+#include "tools/form4.h"
+#include "tools/form5.h"
+
+namespace quilmark::testing {
+
+namespace fs = std::filesystem;
+using gui::Form4;
+using gui::Form5;
+
+std::vector<std::uint8_t> Text(std::string_view text) { return {text.begin(), text.end()}; }
+
+// The working folder for one test: the dialogs' folder lists start there.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const std::string& path) : saved_(QDir::currentPath()) { QDir::setCurrent(gui::FromUtf8(path)); }
+    ~WorkingFolder() { QDir::setCurrent(saved_); }
+
+private:
+    QString saved_;
+};
+
+// A started main window with an archive of two entries open, and a work folder beside it.
+struct OpenedShell {
+    Shell Main;
+    std::string ArchivePath;
+    std::string Work;
+    WorkingFolder Working;
+
+    OpenedShell()
+        : ArchivePath(Main.Folder.File("game/PANZER2.DAT")), Work(Main.Folder.File("work")), Working(Main.Folder.Path()) {
+        fs::create_directories(Main.Folder.File("game"));
+        fs::create_directories(Work);
+        Main.Folder.Write("game/PANZER2.DAT", BuildArchiveBytes({{"A.SHP", Text("first")}, {"MY FILE.PAL", Text("p")}}));
+        Main.Form->form2().OpenFromCommandLine(ArchivePath);
+    }
+};
+
+std::vector<std::string> Names(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& item : fs::directory_iterator(folder)) names.push_back(item.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class ToolsGuiTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void extractionDialogStandsAsDesigned();
+    void extractionWritesTheEntriesAndBringsTheMainWindowBack();
+    void refusedFolderKeepsTheDialogOpen();
+    void failedExtractionEndsAsAFinishedRun();
+    void makeNewFolderMovesTheListsIntoIt();
+    void makeNewFolderFailureShowsTheErrorNumber();
+    void cancelKeepsTheFieldsForNextTime();
+
+    void buildingDialogStandsAsDesigned();
+    void buildingWritesTheArchiveAndLeavesTheOpenOneAlone();
+    void optionTwoBuildsModgenDat();
+    void refusedOrFailedBuild();
+};
+
+void ToolsGuiTest::extractionDialogStandsAsDesigned() {
+    OpenedShell shell;
+    gui::Form1& main = *shell.Main.Form;
+    QVERIFY(main.menus().mnu_ext->isEnabled());
+    main.show();
+    main.menus().mnu_ext->trigger();
+    Form4& form = main.form4();
+    QVERIFY(form.isVisible());
+    QVERIFY(!main.isVisible());
+    QCOMPARE(form.windowTitle(), QString("Extract Files from Current DAT-File"));
+    QCOMPARE(form.size(), QSize(496, 323));
+    QVERIFY(!(form.windowFlags() & Qt::WindowCloseButtonHint));
+    QVERIFY(!(form.windowFlags() & Qt::WindowSystemMenuHint));
+
+    const gui::Form4Controls& c = form.controls();
+    QCOMPARE(c.Drive1->geometry(), QRect(14, 7, 141, 21));
+    QCOMPARE(c.Dir1->geometry(), QRect(14, 35, 141, 171));
+    QCOMPARE(c.File1->geometry(), QRect(161, 7, 120, 201));
+    QCOMPARE(c.Command2->geometry(), QRect(287, 7, 204, 57));
+    QCOMPARE(c.Picture1->geometry(), QRect(287, 70, 204, 120));
+    QCOMPARE(c.Command3->geometry(), QRect(287, 196, 197, 43));
+    QCOMPARE(c.Label1->geometry(), QRect(14, 224, 148, 15));
+    QCOMPARE(c.Text1->geometry(), QRect(14, 245, 470, 22));
+    QCOMPARE(c.Command1->geometry(), QRect(14, 280, 169, 36));
+    QCOMPARE(c.Label2->geometry(), QRect(231, 273, 253, 22));
+    QCOMPARE(c.Text2->geometry(), QRect(231, 294, 253, 22));
+    QCOMPARE(c.Command2->text(), QString("Extract All  Files to \"Current Folder\""));
+    QCOMPARE(c.Command3->text(), QString("Cancel"));
+    QCOMPARE(c.Command1->text(), QString("Make New Folder"));
+    QCOMPARE(c.Label1->text(), QString("Current Folder:"));
+    QCOMPARE(c.Label2->text(), QString("New Folder Name:"));
+    QCOMPARE(c.Drive1->palette().color(QPalette::Button), QColor(192, 255, 255));
+    QCOMPARE(c.Dir1->palette().color(QPalette::Base), QColor(192, 255, 192));
+    for (QWidget* bold : std::initializer_list<QWidget*>{c.Command1, c.Command2, c.Command3, c.Label1}) {
+        QVERIFY2(bold->font().bold(), qPrintable(bold->objectName()));
+        QCOMPARE(bold->font().pointSizeF(), 9.75);
+    }
+    QVERIFY(!c.Label2->font().bold());
+    QCOMPARE(c.Label2->font().pointSizeF(), 9.75);
+    // Load: the folder field shows the folder list's folder, the working folder.
+    QCOMPARE(c.Dir1->Path(), shell.Main.Folder.Path());
+    QCOMPARE(c.Text1->text(), gui::FromUtf8(shell.Main.Folder.Path()));
+    QCOMPARE(c.Text2->text(), QString());
+
+    form.picker().SetFolder(shell.Work);
+    QCOMPARE(c.Text1->text(), gui::FromUtf8(shell.Work));  // the field follows the folder list
+}
+
+void ToolsGuiTest::extractionWritesTheEntriesAndBringsTheMainWindowBack() {
+    OpenedShell shell;
+    gui::Form1& main = *shell.Main.Form;
+    main.show();
+    main.menus().mnu_ext->trigger();
+    Form4& form = main.form4();
+    form.controls().Text1->setText(gui::FromUtf8(shell.Work));  // typed, without the trailing separator
+    QTest::mouseClick(form.controls().Command2, Qt::LeftButton);
+
+    QCOMPARE(Names(shell.Work), (std::vector<std::string>{"A.SHP", "MY FILE.PAL"}));
+    QCOMPARE(ReadAll(shell.Work + "/A.SHP"), Text("first"));
+    QCOMPARE(shell.Main.Messages.Messages,
+             std::vector<std::string>{"All files from " + shell.ArchivePath + " has been extracted into: " + shell.Work +
+                                      "/"});
+    QVERIFY(!form.isVisible());
+    QVERIFY(main.isVisible());
+    gui::Form3& progress = main.form3();
+    QVERIFY(!progress.isVisible());
+    QCOMPARE(progress.Caption(), std::string("Quilmark - "));
+    QVERIFY(progress.controls().ProgressBar1->isHidden());
+    QVERIFY(progress.MessageText().find("File number:      2") != std::string::npos);
+}
+
+void ToolsGuiTest::refusedFolderKeepsTheDialogOpen() {
+    OpenedShell shell;
+    gui::Form1& main = *shell.Main.Form;
+    main.show();
+    main.menus().mnu_ext->trigger();
+    Form4& form = main.form4();
+    for (const std::string& folder : {std::string("/"), shell.Main.Folder.Path()}) {  // a root; the program's folder
+        shell.Main.Messages.Messages.clear();
+        form.controls().Text1->setText(gui::FromUtf8(folder));
+        QTest::mouseClick(form.controls().Command2, Qt::LeftButton);
+        QCOMPARE(shell.Main.Messages.Messages.size(), std::size_t{1});
+        const std::string shown = folder == "/" ? "/" : folder + "/";
+        QCOMPARE(shell.Main.Messages.Messages[0],
+                 "You must have a special folder for extracting files.\r\nThis folder cannot be a Root-Folder like "
+                 "'C:' nor can it be the same folder as this program is installed.\r\nCurrent Folder = " + shown);
+        QVERIFY(form.isVisible());
+        QVERIFY(!main.isVisible());
+        QVERIFY(!main.form3().isVisible());
+    }
+    QCOMPARE(Names(shell.Main.Folder.Path()), (std::vector<std::string>{"game", "work"}));
+}
+
+void ToolsGuiTest::failedExtractionEndsAsAFinishedRun() {
+    OpenedShell shell;
+    gui::Form1& main = *shell.Main.Form;
+    main.show();
+    main.menus().mnu_ext->trigger();
+    Form4& form = main.form4();
+    const std::string missing = shell.Main.Folder.File("missing");
+    form.controls().Text1->setText(gui::FromUtf8(missing));
+    QTest::mouseClick(form.controls().Command2, Qt::LeftButton);
+    QCOMPARE(shell.Main.Messages.Messages.size(), std::size_t{1});
+    QVERIFY(shell.Main.Messages.Messages[0].starts_with(missing + "/: "));
+    QVERIFY(!form.isVisible());
+    QVERIFY(main.isVisible());
+    QVERIFY(!main.form3().isVisible());
+    QCOMPARE(main.form3().Caption(), std::string("Quilmark - "));
+}
+
+void ToolsGuiTest::makeNewFolderMovesTheListsIntoIt() {
+    OpenedShell shell;
+    gui::Form1& main = *shell.Main.Form;
+    main.menus().mnu_ext->trigger();
+    Form4& form = main.form4();
+    const gui::Form4Controls& c = form.controls();
+    form.picker().SetFolder(shell.Work);
+
+    c.Text2->setText("   ");
+    QTest::mouseClick(c.Command1, Qt::LeftButton);
+    QVERIFY(Names(shell.Work).empty());
+    QVERIFY(shell.Main.Messages.Messages.empty());
+
+    c.Text2->setText("new one");
+    QTest::mouseClick(c.Command1, Qt::LeftButton);
+    QVERIFY(fs::is_directory(shell.Work + "/new one"));
+    QCOMPARE(c.Dir1->Path(), shell.Work + "/new one");
+    QCOMPARE(c.File1->Folder(), shell.Work + "/new one");
+    QCOMPARE(c.Text1->text(), gui::FromUtf8(shell.Work + "/new one"));
+    QCOMPARE(c.Text2->text(), QString("new one"));  // not cleared
+    QVERIFY(shell.Main.Messages.Messages.empty());
+}
+
+void ToolsGuiTest::makeNewFolderFailureShowsTheErrorNumber() {
+    OpenedShell shell;
+    gui::Form1& main = *shell.Main.Form;
+    main.menus().mnu_ext->trigger();
+    Form4& form = main.form4();
+    const gui::Form4Controls& c = form.controls();
+    form.picker().SetFolder(shell.Work);
+    c.Text1->setText(gui::FromUtf8(shell.Main.Folder.File("missing")));
+    c.Text2->setText("x");
+    QTest::mouseClick(c.Command1, Qt::LeftButton);
+    QCOMPARE(shell.Main.Messages.Messages.size(), std::size_t{1});
+    QVERIFY(shell.Main.Messages.Messages[0].starts_with(
+        "Problem encountered while trying to make new Folder. The error reported from Windows is: Error Number:  2\r\n" +
+        shell.Main.Folder.File("missing/x") + ": "));
+    QCOMPARE(c.Dir1->Path(), shell.Work);  // the dialog stays as it was
+    QCOMPARE(c.Text1->text(), gui::FromUtf8(shell.Main.Folder.File("missing")));
+}
+
+void ToolsGuiTest::cancelKeepsTheFieldsForNextTime() {
+    OpenedShell shell;
+    gui::Form1& main = *shell.Main.Form;
+    main.show();
+    main.menus().mnu_ext->trigger();
+    Form4& form = main.form4();
+    form.picker().SetFolder(shell.Work);
+    form.controls().Text2->setText("kept");
+    QTest::mouseClick(form.controls().Command3, Qt::LeftButton);
+    QVERIFY(!form.isVisible());
+    QVERIFY(main.isVisible());
+    QVERIFY(Names(shell.Work).empty());
+
+    main.menus().mnu_ext->trigger();
+    QCOMPARE(&main.form4(), &form);
+    QCOMPARE(form.controls().Text1->text(), gui::FromUtf8(shell.Work));
+    QCOMPARE(form.controls().Text2->text(), QString("kept"));
+}
+
+void ToolsGuiTest::buildingDialogStandsAsDesigned() {
+    Shell shell;
+    WorkingFolder working(shell.Folder.Path());
+    gui::Form1& main = *shell.Form;
+    QVERIFY(main.menus().mnu_make->isEnabled());
+    main.show();
+    main.menus().mnu_make->trigger();
+    Form5& form = main.form5();
+    QVERIFY(form.isVisible());
+    QVERIFY(!main.isVisible());
+    QCOMPARE(form.windowTitle(), QString("Make New DAT file"));
+    QCOMPARE(form.size(), QSize(343, 492));
+    QVERIFY(!(form.windowFlags() & Qt::WindowCloseButtonHint));
+
+    const gui::Form5Controls& c = form.controls();
+    QCOMPARE(c.Label2->geometry(), QRect(8, 8, 329, 129));
+    QCOMPARE(c.Drive1->geometry(), QRect(7, 143, 162, 21));
+    QCOMPARE(c.Dir1->geometry(), QRect(7, 178, 162, 216));
+    QCOMPARE(c.Frame1->geometry(), QRect(176, 144, 161, 65));
+    QCOMPARE(c.Option1->geometry(), QRect(8, 16, 145, 17));
+    QCOMPARE(c.Option2->geometry(), QRect(8, 40, 145, 17));
+    QCOMPARE(c.Option1->parentWidget(), c.Frame1);
+    QCOMPARE(c.File1->geometry(), QRect(175, 215, 162, 175));
+    QCOMPARE(c.Label1->geometry(), QRect(7, 402, 316, 15));
+    QCOMPARE(c.Text1->geometry(), QRect(7, 423, 330, 22));
+    QCOMPARE(c.Command1->geometry(), QRect(7, 451, 162, 36));
+    QCOMPARE(c.Command2->geometry(), QRect(175, 451, 162, 36));
+    QCOMPARE(c.Frame1->title(), QString("Select DAT file type"));
+    QCOMPARE(c.Option1->text(), QString("PANZER2.DAT"));
+    QCOMPARE(c.Option2->text(), QString("MODGEN.DAT"));
+    QVERIFY(c.Option1->isChecked());
+    QCOMPARE(c.Command1->text(), QString("Make Panzer2.dat"));
+    QCOMPARE(c.Label1->text(), QString("Current Folder"));
+    QCOMPARE(c.Label2->text(), gui::ForDisplay(gui::kForm5Warning));
+    QVERIFY(c.Label2->text().contains("'Current Folder'.\nMake sure"));
+    QVERIFY(c.Label2->font().bold());
+    QCOMPARE(c.Label2->font().pointSizeF(), 12.0);
+    for (QWidget* bold : std::initializer_list<QWidget*>{c.Command1, c.Command2, c.Label1}) {
+        QVERIFY(bold->font().bold());
+        QCOMPARE(bold->font().pointSizeF(), 9.75);
+    }
+    QCOMPARE(c.Dir1->palette().color(QPalette::Base), QColor(192, 255, 192));
+    QCOMPARE(c.Text1->text(), gui::FromUtf8(shell.Folder.Path()));
+    QCOMPARE(form.NewDatName(), std::string("PANZER2.DAT"));
+
+    QTest::mouseClick(c.Command2, Qt::LeftButton);
+    QVERIFY(!form.isVisible());
+    QVERIFY(main.isVisible());
+}
+
+void ToolsGuiTest::buildingWritesTheArchiveAndLeavesTheOpenOneAlone() {
+    OpenedShell shell;
+    gui::Form1& main = *shell.Main.Form;
+    const DatDirectory before = shell.Main.State.Archive.DatDirectory;
+    ScratchFolder& folder = shell.Main.Folder;
+    folder.Write("work/b.shp", std::vector<std::uint8_t>(100, 7));
+    folder.Write("work/A.TXT", "text");
+    folder.Write("work/PANZER2.DAT", "older archive");
+    main.show();
+    main.menus().mnu_make->trigger();
+    Form5& form = main.form5();
+    form.picker().SetFolder(shell.Work);
+    QCOMPARE(form.controls().File1->FileNames(), (QStringList{"A.TXT", "b.shp", "PANZER2.DAT"}));
+    QTest::mouseClick(form.controls().Command1, Qt::LeftButton);
+
+    QCOMPARE(ReadAll(shell.Work + "/PANZER2.DAT"),
+             BuildArchiveBytes({{"A.TXT", Text("text")}, {"b.shp", std::vector<std::uint8_t>(100, 7)}}));
+    QCOMPARE(shell.Main.Messages.Messages,
+             std::vector<std::string>{"Your new PANZER2.DAT has been created and saved in:" + shell.Work + "/PANZER2.DAT"});
+    QVERIFY(!form.isVisible());
+    QVERIFY(main.isVisible());
+    QVERIFY(!main.form3().isVisible());
+    QCOMPARE(main.form3().Caption(), std::string("Quilmark "));
+    QVERIFY(main.form3().MessageText().starts_with("Current File : " + shell.Work + "/b.shp\r\nCurrent File Number:  1"));
+    // The open archive is still the one the list shows.
+    QCOMPARE(shell.Main.State.Archive.DatPath, shell.ArchivePath);
+    QCOMPARE(shell.Main.State.Archive.DatDirectory.RecordCount, before.RecordCount);
+    QCOMPARE(main.controls().List1->count(), 3);
+    QCOMPARE(main.controls().List1->item(1)->text(), QString("MYFILE.PAL"));
+}
+
+void ToolsGuiTest::optionTwoBuildsModgenDat() {
+    OpenedShell shell;
+    gui::Form1& main = *shell.Main.Form;
+    shell.Main.Folder.Write("work/A.TXT", "text");
+    main.menus().mnu_make->trigger();
+    Form5& form = main.form5();
+    form.picker().SetFolder(shell.Work);
+    QTest::mouseClick(form.controls().Option2, Qt::LeftButton);
+    QCOMPARE(form.controls().Command1->text(), QString("MODGEN.DAT"));
+    QCOMPARE(form.NewDatName(), std::string("MODGEN.DAT"));
+    QTest::mouseClick(form.controls().Command1, Qt::LeftButton);
+    QCOMPARE(Names(shell.Work), (std::vector<std::string>{"A.TXT", "MODGEN.DAT"}));
+
+    main.menus().mnu_make->trigger();  // the dialog keeps its choice
+    QVERIFY(form.controls().Option2->isChecked());
+    QTest::mouseClick(form.controls().Option1, Qt::LeftButton);
+    QCOMPARE(form.controls().Command1->text(), QString("PANZER2.DAT"));
+    QCOMPARE(form.NewDatName(), std::string("PANZER2.DAT"));
+}
+
+void ToolsGuiTest::refusedOrFailedBuild() {
+    OpenedShell shell;
+    gui::Form1& main = *shell.Main.Form;
+    main.show();
+    main.menus().mnu_make->trigger();
+    Form5& form = main.form5();
+
+    form.controls().Text1->setText(gui::FromUtf8(shell.Main.Folder.Path()));  // the program's folder
+    QTest::mouseClick(form.controls().Command1, Qt::LeftButton);
+    QCOMPARE(shell.Main.Messages.Messages,
+             std::vector<std::string>{"You must have a special folder for the files that is used for making "
+                                      "Panzer2.dat.\r\nThis folder cannot be a Root-Folder like 'C:' nor can it be the "
+                                      "same folder as this program is installed.\r\nCurrent Folder = " +
+                                      shell.Main.Folder.Path() + "/"});
+    QVERIFY(form.isVisible());
+    QVERIFY(!fs::exists(shell.Main.Folder.File("PANZER2.DAT")));
+
+    shell.Main.Messages.Messages.clear();
+    shell.Main.Folder.Write("work/PANZER2.DAT", "older archive");
+    shell.Main.Folder.Write("work/\xE2\x82\xAC.SHP", "no Latin-1 name");
+    form.controls().Text1->setText(gui::FromUtf8(shell.Work));
+    QTest::mouseClick(form.controls().Command1, Qt::LeftButton);
+    QCOMPARE(shell.Main.Messages.Messages.size(), std::size_t{1});
+    QVERIFY(shell.Main.Messages.Messages[0].starts_with(shell.Work + "/\xE2\x82\xAC.SHP: "));
+    QCOMPARE(ReadAll(shell.Work + "/PANZER2.DAT"), Text("older archive"));
+    QVERIFY(!form.isVisible());
+    QVERIFY(main.isVisible());
+    QVERIFY(!main.form3().isVisible());
+}
+
+}  // namespace quilmark::testing
+
+QTEST_MAIN(quilmark::testing::ToolsGuiTest)
+#include "tools_test.moc"
