@@ -45,7 +45,8 @@ void BM_ReadDatDirectoryWithCallback(benchmark::State& state) {
     const LargestArchive archive;
     for (auto _ : state) {
         std::size_t characters = 0;
-        ReadDatDirectory(archive.Path(), [&](int, std::int32_t, const std::string& text) { characters += text.size(); });
+        ReadDatDirectory(archive.Path(),
+                         [&](int, std::int32_t, const std::string& text) { characters += text.size(); });
         benchmark::DoNotOptimize(characters);
     }
     state.counters["records/s"] =

@@ -1,5 +1,6 @@
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -30,8 +31,7 @@ struct ExportOptions {
 
 void SetupExport(CLI::App& command, ExportOptions& options) {
     command.add_option("ARCHIVE", options.Archive, "The DAT archive")->required();
-    command.add_option("ENTRY", options.Entry, "The sprite entry: its name, or #N for directory index N")
-        ->required();
+    command.add_option("ENTRY", options.Entry, "The sprite entry: its name, or #N for directory index N")->required();
     command.add_option("OUTDIR", options.OutDir, "The folder the PNG files go to; made when missing")->required();
 }
 
@@ -106,10 +106,16 @@ void RunExport(const ExportOptions& options, const VerbOutput& output) {
                        << " pixels, no file written\n";
             continue;
         }
+        const std::string path = WithTrailingSeparator(options.OutDir) + PictureFileName(stem, number);
+        if (judgement == PictureJudgement::Empty) {
+            // No pixels to hold: an empty picture may claim the largest size there is.
+            WriteRgbaPng(path, width, height,
+                         [](int, std::span<std::uint8_t> rgba) { std::fill(rgba.begin(), rgba.end(), 0); });
+            continue;
+        }
         IndexedSurface surface(width, height);
-        if (judgement == PictureJudgement::Ok) DecodePicture(header, view.Codes(number), surface);
-        WritePicturePng(WithTrailingSeparator(options.OutDir) + PictureFileName(stem, number), surface,
-                        archive.Palette);
+        DecodePicture(header, view.Codes(number), surface);
+        WritePicturePng(path, surface, archive.Palette);
     }
 }
 

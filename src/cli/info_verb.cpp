@@ -20,8 +20,7 @@ struct InfoOptions {
 
 void SetupInfo(CLI::App& command, InfoOptions& options) {
     command.add_option("ARCHIVE", options.Archive, "The DAT archive")->required();
-    command.add_option("ENTRY", options.Entry, "The sprite entry: its name, or #N for directory index N")
-        ->required();
+    command.add_option("ENTRY", options.Entry, "The sprite entry: its name, or #N for directory index N")->required();
 }
 
 // Per picture: number, Cols, Rows, ColStart, ColEnd, RowStart, RowEnd and its state, tab-separated.
@@ -47,8 +46,9 @@ void RunInfo(const InfoOptions& options, const VerbOutput& output) {
 Verb SetupInfoVerb(CLI::App& program) {
     auto options = std::make_shared<InfoOptions>();
     CLI::App* command = program.add_subcommand(
-        "info", "One line per picture of a sprite entry: number, Cols, Rows, ColStart, ColEnd, RowStart, RowEnd "
-                "and ok, empty, format-errors or invalid-position");
+        "info",
+        "One line per picture of a sprite entry: number, Cols, Rows, ColStart, ColEnd, RowStart, RowEnd "
+        "and ok, empty, format-errors or invalid-position");
     SetupInfo(*command, *options);
     return {command, [options](const VerbOutput& output) { RunInfo(*options, output); }};
 }

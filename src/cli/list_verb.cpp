@@ -33,8 +33,8 @@ void RunList(const ListOptions& options, const VerbOutput& output) {
 
 Verb SetupListVerb(CLI::App& program) {
     auto options = std::make_shared<ListOptions>();
-    CLI::App* command = program.add_subcommand(
-        "list", "One line per entry: index, offset, size and name, separated by tabs");
+    CLI::App* command =
+        program.add_subcommand("list", "One line per entry: index, offset, size and name, separated by tabs");
     SetupList(*command, *options);
     return {command, [options](const VerbOutput& output) { RunList(*options, output); }};
 }

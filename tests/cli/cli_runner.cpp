@@ -1,8 +1,8 @@
 #include "cli_runner.h"
 
 #include <gtest/gtest.h>
-#include <spng.h>
 #include <spawn.h>
+#include <spng.h>
 #include <sys/wait.h>
 
 #include <fcntl.h>
@@ -98,8 +98,7 @@ RgbaImage ReadPng(const std::string& path) {
     const std::unique_ptr<spng_ctx, void (*)(spng_ctx*)> context(spng_ctx_new(0), spng_ctx_free);
     spng_ihdr header{};
     std::size_t size = 0;
-    if (spng_set_png_buffer(context.get(), png.data(), png.size()) != 0 ||
-        spng_get_ihdr(context.get(), &header) != 0 ||
+    if (spng_set_png_buffer(context.get(), png.data(), png.size()) != 0 || spng_get_ihdr(context.get(), &header) != 0 ||
         spng_decoded_image_size(context.get(), SPNG_FMT_RGBA8, &size) != 0) {
         ADD_FAILURE() << path << " is no PNG file";
         return image;

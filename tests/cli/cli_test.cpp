@@ -32,7 +32,9 @@ EncodedPicture Picture(int rows, int cols, int colStart, int rowStart, int colEn
 }
 
 // The worked example: indices 0A 0B in row 0, then a skip and two pixels of 07 in row 1.
-EncodedPicture WorkedExample() { return Picture(1, 3, 0, 0, 3, 1, {0x05, 0x0A, 0x0B, 0x00, 0x01, 0x01, 0x04, 0x07, 0x00}); }
+EncodedPicture WorkedExample() {
+    return Picture(1, 3, 0, 0, 3, 1, {0x05, 0x0A, 0x0B, 0x00, 0x01, 0x01, 0x04, 0x07, 0x00});
+}
 
 // Moves picture `number`'s header far past the entry's end.
 Bytes WithPictureOutside(Bytes entry, int number) {
@@ -52,9 +54,9 @@ bool StartsWith(const std::string& text, const std::string& start) { return text
 TEST(ListVerb, OneTabSeparatedLinePerEntry) {
     const testing::ScratchFolder folder;
     const std::string archive = folder.Write("A.DAT", BuildArchiveBytes({{"a.shp", Bytes(10, 1)},
-                                                                        {"MY FILE.SHP", Bytes(3, 2)},
-                                                                        {"\xE4rger.txt", {}},
-                                                                        {"GAME.PAL", Bytes(1024, 0)}}));
+                                                                         {"MY FILE.SHP", Bytes(3, 2)},
+                                                                         {"\xE4rger.txt", {}},
+                                                                         {"GAME.PAL", Bytes(1024, 0)}}));
     const CliResult result = RunCli({"list", archive});
     EXPECT_EQ(result.ExitStatus, 0) << result.Err;
     EXPECT_EQ(result.Out,
@@ -70,13 +72,13 @@ TEST(ListVerb, OneTabSeparatedLinePerEntry) {
 }
 
 TEST(InfoVerb, OneLinePerPictureWithItsJudgement) {
-    const Bytes sprite = WithPictureOutside(BuildShpEntry({WorkedExample(), Picture(1, 3, 4, 0, 3, 1),
-                                                           Picture(1, 3, 0, 0, 4, 1), Picture(0, 0, 0, 0, 0, 0),
-                                                           Picture(5, 9, 0, 3, 9, 2)}),
-                                            4);
+    const Bytes sprite =
+        WithPictureOutside(BuildShpEntry({WorkedExample(), Picture(1, 3, 4, 0, 3, 1), Picture(1, 3, 0, 0, 4, 1),
+                                          Picture(0, 0, 0, 0, 0, 0), Picture(5, 9, 0, 3, 9, 2)}),
+                           4);
     const testing::ScratchFolder folder;
-    const std::string archive = folder.Write("A.DAT", BuildArchiveBytes({{"README.TXT", Bytes{'h', 'i'}},
-                                                                        {"SPRITES.SHP", sprite}}));
+    const std::string archive =
+        folder.Write("A.DAT", BuildArchiveBytes({{"README.TXT", Bytes{'h', 'i'}}, {"SPRITES.SHP", sprite}}));
     const std::string expected =
         "1\t3\t1\t0\t3\t0\t1\tok\n"
         "2\t3\t1\t4\t3\t0\t1\tempty\n"
@@ -144,7 +146,7 @@ TEST(ExportVerb, EveryPictureAsAnRgbaPngInTheArchivePalette) {
         EXPECT_EQ(result.ExitStatus, 0) << result.Err;
         EXPECT_EQ(result.Err, "quilmark-cli: " + archive + ": MYTANK.SHP picture 4: format errors, no file written\n");
         EXPECT_EQ(FilesIn(out), (std::set<std::string>{"MY TANK_0001.png", "MY TANK_0002.png", "MY TANK_0003.png",
-                                                        "MY TANK_0005.png"}));
+                                                       "MY TANK_0005.png"}));
 
         const testing::RgbaImage first = testing::ReadPng(out + "/MY TANK_0001.png");
         ASSERT_EQ(first.Width, 4);
@@ -205,11 +207,8 @@ TEST(Verbs, UsageErrorsExitWithStatusTwo) {
 
 TEST(Verbs, EachVerbHasHelp) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-        {{"--help"}, "export"},
-        {{"list", "--help"}, "ARCHIVE"},
-        {{"info", "--help"}, "ENTRY"},
-        {{"export", "--help"}, "OUTDIR"},
-        {{"demo", "--help"}, "DIR"},
+        {{"--help"}, "export"},           {{"list", "--help"}, "ARCHIVE"}, {{"info", "--help"}, "ENTRY"},
+        {{"export", "--help"}, "OUTDIR"}, {{"demo", "--help"}, "DIR"},
     };
     for (const auto& [arguments, mention] : cases) {
         const CliResult result = RunCli(arguments);
@@ -220,8 +219,8 @@ TEST(Verbs, EachVerbHasHelp) {
 
 TEST(Verbs, FailuresExitWithStatusOneAndNameTheArchive) {
     const testing::ScratchFolder folder;
-    const std::string archive = folder.Write("A.DAT", BuildArchiveBytes({{"NOTES.TXT", Bytes(20, 'x')},
-                                                                        {"T.SHP", BuildShpEntry({WorkedExample()})}}));
+    const std::string archive = folder.Write(
+        "A.DAT", BuildArchiveBytes({{"NOTES.TXT", Bytes(20, 'x')}, {"T.SHP", BuildShpEntry({WorkedExample()})}}));
     Bytes zeroCount = BuildArchiveBytes({});
     WriteInt32LE(zeroCount.data(), 0);
     const std::string bad = folder.Write("BAD.DAT", zeroCount);

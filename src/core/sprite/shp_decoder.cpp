@@ -66,8 +66,8 @@ private:
                 const std::int64_t first = std::max<std::int64_t>(currentCol_, 0);
                 const std::int64_t last = std::min<std::int64_t>(currentCol_ + runLength, width_);
                 if (first < last) {
-                    PaintLiteral(static_cast<int>(first), static_cast<int>(currentRow_), indices + (first - currentCol_),
-                                 static_cast<int>(last - first));
+                    PaintLiteral(static_cast<int>(first), static_cast<int>(currentRow_),
+                                 indices + (first - currentCol_), static_cast<int>(last - first));
                 }
             }
             bufferPos_ += static_cast<std::size_t>(runLength);

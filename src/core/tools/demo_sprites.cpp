@@ -123,7 +123,8 @@ void PaintBevelledBox(IndexedSurface& picture, const Frame2& frame, double from,
             const double toFront = to - along, toBack = along - from;
             const double toSide = halfWidth - std::abs(across);
             double slopeAlong = 0, slopeAcross = 0;
-            if (std::min(toFront, toBack) < bevel) slopeAlong = (toFront < toBack ? 1 : -1) * (1 - std::min(toFront, toBack) / bevel);
+            const double toEnd = std::min(toFront, toBack);
+            if (toEnd < bevel) slopeAlong = (toFront < toBack ? 1 : -1) * (1 - toEnd / bevel);
             if (toSide < bevel) slopeAcross = (across < 0 ? -1 : 1) * (1 - toSide / bevel);
             const Vector3 normal = {frame.AlongX * slopeAlong - frame.AlongY * slopeAcross,
                                     frame.AlongY * slopeAlong + frame.AlongX * slopeAcross, 1};
@@ -155,7 +156,9 @@ void PaintTankBody(IndexedSurface& picture) {
                 const bool edge = column == x || column == x + 9;
                 const bool gap = y % 4 == 0;
                 const int side = x == 11 ? 1 : 0;  // the left track catches the light
-                const std::uint8_t index = edge ? 14 : gap ? 15 : static_cast<std::uint8_t>(12 - side - (column - x) % 2);
+                std::uint8_t index = static_cast<std::uint8_t>(12 - side - (column - x) % 2);
+                if (gap) index = 15;
+                if (edge) index = 14;
                 picture.SetPixel(column, y, index);
             }
         }
@@ -257,7 +260,8 @@ bool InsideMarker(MarkerShape shape, double dx, double dy) {
         case MarkerShape::Square: return std::abs(dx) <= 0.85 && std::abs(dy) <= 0.85;
         case MarkerShape::Diamond: return std::abs(dx) + std::abs(dy) <= 1;
         case MarkerShape::Triangle: return dy <= 0.8 && std::abs(dx) <= (dy + 1) / 1.8;
-        case MarkerShape::Cross: return (std::abs(dx) <= 0.35 || std::abs(dy) <= 0.35) && std::abs(dx) <= 1 && std::abs(dy) <= 1;
+        case MarkerShape::Cross:
+            return (std::abs(dx) <= 0.35 || std::abs(dy) <= 0.35) && std::abs(dx) <= 1 && std::abs(dy) <= 1;
         case MarkerShape::Ring: {
             const double r2 = dx * dx + dy * dy;
             return r2 <= 1 && r2 >= 0.3;
@@ -289,8 +293,8 @@ EncodedPicture LandscapePicture() {
 }
 
 EncodedPicture MarkerPicture(int number) {
-    static const Ramp* const kRamps[] = {&kOliveRamp, &kFireRamp, &kWaterRamp, &kGreyRamp,
-                                         &kKhakiRamp, &kPurpleRamp, &kTealRamp, &kRedRamp};
+    static const Ramp* const kRamps[] = {&kOliveRamp, &kFireRamp,   &kWaterRamp, &kGreyRamp,
+                                         &kKhakiRamp, &kPurpleRamp, &kTealRamp,  &kRedRamp};
     const int index = number - 1;
     const auto shape = static_cast<MarkerShape>(index % 6);
     const Ramp& ramp = *kRamps[(index / 6) % 8];
