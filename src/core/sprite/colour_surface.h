@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "archive/palette.h"
 #include "sprite/picture_surface.h"
@@ -28,7 +29,7 @@ public:
         columnStart = std::max(columnStart, 0);
         columnEnd = std::min(columnEnd, width_);
         if (columnStart >= columnEnd) return;
-        std::fill(Row(row) + columnStart, Row(row) + columnEnd, lookup_[index]);
+        FillPixels(Row(row) + columnStart, columnEnd - columnStart, lookup_[index]);
     }
     void PaintLiteral(int column, int row, const std::uint8_t* indices, int count) override {
         if (row < 0 || row >= height_) return;
@@ -42,6 +43,17 @@ public:
 
 private:
     std::uint32_t* Row(int row) const { return pixels_ + stride_ * row; }
+
+    // Two pixels per store where the row allows: runs are the bulk of most pictures.
+    static void FillPixels(std::uint32_t* pixel, int count, std::uint32_t value) {
+        if (count >= 2 && reinterpret_cast<std::uintptr_t>(pixel) % 8 != 0) {
+            *pixel++ = value;
+            --count;
+        }
+        const std::uint64_t pair = std::uint64_t{value} << 32 | value;
+        for (; count >= 2; count -= 2, pixel += 2) std::memcpy(pixel, &pair, sizeof pair);
+        if (count > 0) *pixel = value;
+    }
     std::uint32_t* pixels_;
     int width_;
     int height_;
