@@ -126,6 +126,19 @@ private:
 }  // namespace quilmark
 
 int main(int argc, char** argv) {
+    // The three are compared with each other, so by default their repetitions are interleaved and
+    // the medians reported: a machine whose load changes then skews all three alike. Flags given
+    // on the command line come later and win.
+    std::vector<char*> arguments = {argv[0]};
+    std::string defaults[] = {"--benchmark_repetitions=15", "--benchmark_min_time=0.05",
+                              "--benchmark_enable_random_interleaving=true",
+                              "--benchmark_report_aggregates_only=true"};
+    for (std::string& flag : defaults) arguments.push_back(flag.data());
+    arguments.insert(arguments.end(), argv + 1, argv + argc);
+    int count = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    argv = arguments.data();
+    argc = count;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     quilmark::RatioReporter reporter;
