@@ -18,9 +18,11 @@
 #include "shell/folder_list.h"
 #include "shell/folder_picker.h"
 #include "shell/form3.h"
+#include "recording_progress_window.h"
 #include "shell_fixture.h"
 #include "tools/form4.h"
 #include "tools/form5.h"
+#include "tools/paced_progress.h"
 
 namespace quilmark::testing {
 
@@ -79,6 +81,7 @@ private slots:
     void buildingWritesTheArchiveAndLeavesTheOpenOneAlone();
     void optionTwoBuildsModgenDat();
     void refusedOrFailedBuild();
+    void repaintsArePacedEverythingElsePassesOn();
 };
 
 void ToolsGuiTest::extractionDialogStandsAsDesigned() {
@@ -380,6 +383,21 @@ void ToolsGuiTest::refusedOrFailedBuild() {
     QVERIFY(!form.isVisible());
     QVERIFY(main.isVisible());
     QVERIFY(!main.form3().isVisible());
+}
+
+void ToolsGuiTest::repaintsArePacedEverythingElsePassesOn() {
+    RecordingProgressWindow window;
+    gui::PacedProgress paced(window);
+    paced.Show();
+    paced.SetMessage("one");
+    paced.RepaintNow();
+    paced.SetBarValue(ProgressBarId::CurrentFile, 5);
+    paced.RepaintNow();  // straight after the first: left out
+    QTest::qWait(60);
+    paced.RepaintNow();
+    paced.Hide();
+    QCOMPARE(window.calls,
+             (std::vector<std::string>{"show", "message one", "repaint", "value file 5", "repaint", "hide"}));
 }
 
 }  // namespace quilmark::testing

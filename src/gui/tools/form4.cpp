@@ -19,6 +19,7 @@
 #include "shell/folder_picker.h"
 #include "shell/system_look.h"
 #include "tools/dialog_parts.h"
+#include "tools/paced_progress.h"
 #include "tools/extract_all.h"
 #include "tools/make_new_folder.h"
 #include "tools/work_folder.h"
@@ -138,8 +139,9 @@ void Form4::Command1_Click() {
 }
 
 void Form4::Command2_Click() {
+    PacedProgress progress(progress_);
     const ToolReport report = RunExtraction(module1_.Archive, ToUtf8(controls_.Text1->text()),
-                                            module1_.Program.AppFolder, progress_, drives_);
+                                            module1_.Program.AppFolder, progress, drives_);
     messages_.ShowMessage(report.Message);
     if (report.Outcome == ToolOutcome::Refused) return;
     picker_->Refresh();

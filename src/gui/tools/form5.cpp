@@ -15,6 +15,7 @@
 #include "shell/system_look.h"
 #include "tools/build_dat.h"
 #include "tools/dialog_parts.h"
+#include "tools/paced_progress.h"
 
 namespace quilmark::gui {
 
@@ -103,8 +104,9 @@ void Form5::Option1_Click() { ChooseKind(kPanzerDatName); }
 void Form5::Option2_Click() { ChooseKind(kModgenDatName); }
 
 void Form5::Command1_Click() {
+    PacedProgress progress(progress_);
     const ToolReport report =
-        RunBuild(ToUtf8(controls_.Text1->text()), newDatName_, module1_.Program.AppFolder, progress_, drives_);
+        RunBuild(ToUtf8(controls_.Text1->text()), newDatName_, module1_.Program.AppFolder, progress, drives_);
     if (report.Outcome == ToolOutcome::Refused) {
         messages_.ShowMessage(report.Message);
         return;
