@@ -24,10 +24,14 @@
 #include "shell/form3.h"
 #include "shell/list_click_events.h"
 #include "shell/system_look.h"
+#include "sprite/form1_picture_controls.h"
 #include "sprite/picture_box.h"
+#include "sprite/picture_navigation.h"
 #include "sprite/qt_picture_box_grid.h"
 #include "tools/form4.h"
 #include "tools/form5.h"
+#include "viewer/entry_selection.h"
+#include "viewer/icon_data.h"
 #include "viewer/icon_name_table.h"
 
 namespace quilmark::gui {
@@ -54,6 +58,7 @@ Form1::Form1(Module1& module1, MessageSink& messages, const ShellSettings& setti
     controls_ = CreateForm1Controls(*client, units_);
     menus_ = CreateForm1Menus(*menuBar());
     grid_ = std::make_unique<QtPictureBoxGrid>(*controls_.Frame1, *controls_.shp_image0, units_);
+    pictureControls_ = std::make_unique<Form1PictureControls>(controls_, *grid_);
     list1Events_ = new ListClickEvents(*controls_.List1);
     ConnectHandlers();
 
@@ -194,16 +199,57 @@ void Form1::mnu_open_Click() {
 
 void Form1::mnu_exit_Click() { close(); }
 
-// Handlers that belong to the picture view, the entry selection, the tools and the reports.
-void Form1::List1_Click() {}
-void Form1::List1_DblClick() {}
-void Form1::Command3_Click() {}
-void Form1::Command4_Click() {}
-void Form1::Command5_Click() {}
-void Form1::Command6_Click() {}
-void Form1::Timer1_Timer() {}
-void Form1::Text4_LostFocus() {}
-void Form1::Text5_LostFocus() {}
-void Form1::shp_image_DblClick(int) {}
+// The picture view and the entry list.
+PictureView Form1::View() { return PictureView{module1_, *grid_, *pictureControls_, form3(), messages_}; }
+
+void Form1::List1_Click() {
+    PictureView view = View();
+    quilmark::List1Click(view, controls_.List1->currentRow());
+}
+
+void Form1::List1_DblClick() {
+    PictureView view = View();
+    quilmark::List1DoubleClick(view, controls_.List1->currentRow());
+}
+
+void Form1::Command3_Click() {
+    PictureView view = View();
+    ShowPreviousIcon(view);
+}
+
+void Form1::Command4_Click() {
+    PictureView view = View();
+    ShowNextIcon(view);
+}
+
+void Form1::Command5_Click() {
+    PictureView view = View();
+    StartMotion(view);
+}
+
+void Form1::Command6_Click() {
+    PictureView view = View();
+    ShowNextSeries(view);
+}
+
+void Form1::Timer1_Timer() {
+    PictureView view = View();
+    AnimationTick(view);
+}
+
+void Form1::Text4_LostFocus() {
+    PictureView view = View();
+    quilmark::Text4LostFocus(view);
+}
+
+void Form1::Text5_LostFocus() {
+    PictureView view = View();
+    quilmark::Text5LostFocus(view);
+}
+
+void Form1::shp_image_DblClick(int box) {
+    PictureView view = View();
+    ShowIconData(view, box, controls_.List1->currentRow());
+}
 
 }  // namespace quilmark::gui

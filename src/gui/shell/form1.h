@@ -10,9 +10,11 @@
 #include "shell/form1_menus.h"
 #include "shell/screen_units.h"
 #include "shell/shell_settings.h"
+#include "sprite/picture_view.h"
 
 namespace quilmark::gui {
 
+class Form1PictureControls;
 class Form2;
 class Form3;
 class Form4;
@@ -90,6 +92,8 @@ private:
     void StartUp(const ShellSettings& settings);
     void ConnectHandlers();
     void ShowReadArchive(const QStringList& listLines);
+    // What the picture view's handlers work on.
+    PictureView View();
 
     Module1& module1_;
     MessageSink& messages_;
@@ -97,6 +101,7 @@ private:
     Form1Controls controls_;
     Form1Menus menus_;
     std::unique_ptr<QtPictureBoxGrid> grid_;
+    std::unique_ptr<Form1PictureControls> pictureControls_;
     std::unique_ptr<Form2> form2_;
     std::unique_ptr<Form3> form3_;
     std::unique_ptr<Form4> form4_;

@@ -27,6 +27,8 @@ QSize DrawingSize(QSize boxSize) {
 PictureBox::PictureBox(int index, QWidget* parent)
     : QWidget(parent), index_(index), background_(ButtonFaceColour()), image_(BlankImage(QSize(0, 0))) {
     setFocusPolicy(Qt::TabFocus);
+    // Every pixel is painted here, so a repaint of a box leaves the frame behind it alone.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 QImage& PictureBox::KeptImage() {
@@ -61,6 +63,7 @@ void PictureBox::paintEvent(QPaintEvent*) {
     FitImageToSize();
     QPainter painter(this);
     const QRect area(kBorder, kBorder, image_.width(), image_.height());
+    painter.fillRect(rect(), palette().window());
     painter.fillRect(area, background_);
     painter.drawImage(area.topLeft(), image_);
 

@@ -35,6 +35,10 @@ void QtPictureBoxGrid::MarkChanged(const PictureBox& box) {
     if (box.isVisibleTo(&frame_)) changed_ += box.geometry();
 }
 
+void QtPictureBoxGrid::MarkControlChanged(const QWidget& control) {
+    if (control.parentWidget() == &frame_ && control.isVisibleTo(&frame_)) changed_ += control.geometry();
+}
+
 void QtPictureBoxGrid::SetBoxSize(int box, int widthUnits, int heightUnits) {
     PictureBox& b = Box(box);
     MarkChanged(b);

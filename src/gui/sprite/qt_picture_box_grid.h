@@ -47,6 +47,9 @@ public:
     // Box 0 to BoxCount(); throws std::out_of_range for any other index.
     PictureBox& Box(int box) const;
 
+    // Another control of the frame (a field that a series updates) to repaint with the boxes.
+    void MarkControlChanged(const QWidget& control);
+
 signals:
     // A double-click on box `box`, template included.
     void boxDoubleClicked(int box);

@@ -1,0 +1,142 @@
+// The picture view in its real window on the offscreen platform: from a click on a sprite entry
+// of 300 pictures of 80 x 60 pixels to the end of its series, and one picture decoded into its
+// box and put on screen.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "archive/dat_writer.h"
+#include "archive/form2.h"
+#include "shared/message_sink.h"
+#include "shared/module1.h"
+#include "shell/form1.h"
+#include "shell/screen_units.h"
+#include "sprite/qt_picture_box_grid.h"
+#include "sprite/shp_decoder.h"
+#include "sprite/shp_encoder.h"
+
+namespace quilmark {
+namespace {
+
+constexpr int kPictures = 300;
+constexpr int kWidth = 80;
+constexpr int kHeight = 60;
+
+// A vehicle-like picture: an elliptic body in shaded bands with speckles, transparent around it,
+// so that the codes mix skips, runs and literal groups as real sprites do.
+IndexedSurface VehiclePicture(int number) {
+    IndexedSurface picture(kWidth, kHeight);
+    const double cx = kWidth / 2.0, cy = kHeight / 2.0;
+    for (int row = 0; row < kHeight; ++row) {
+        for (int col = 0; col < kWidth; ++col) {
+            const double dx = (col - cx) / (cx - 2), dy = (row - cy) / (cy - 2);
+            if (dx * dx + dy * dy > 1.0) continue;
+            int index = 32 + (col / 6 + number) % 16;
+            if ((col * 31 + row * 17 + number) % 11 == 0) index = 200 + (col + row) % 40;
+            picture.SetPixel(col, row, static_cast<std::uint8_t>(index));
+        }
+    }
+    return picture;
+}
+
+std::vector<std::uint8_t> SpriteEntry() {
+    std::vector<EncodedPicture> pictures;
+    for (int i = 0; i < kPictures; ++i) pictures.push_back(EncodePicture(VehiclePicture(i)));
+    return BuildShpEntry(pictures);
+}
+
+class SilentMessages : public MessageSink {
+public:
+    void ShowMessage(const std::string& text) override { throw std::runtime_error(text); }
+};
+
+// The main window over an archive with the sprite entry at line 0, shown and at rest.
+struct Window {
+    std::filesystem::path Folder = std::filesystem::temp_directory_path() / "quilmark-bench-view";
+    Module1 State;
+    SilentMessages Messages;
+    gui::Form1 Form;
+
+    explicit Window(QSize size)
+        : Form(State, Messages, PrepareFolder(Folder)) {
+        const std::string archive = (Folder / "PANZER2.DAT").string();
+        const std::vector<std::uint8_t> bytes = BuildArchiveBytes({{"VEHICLE.SHP", SpriteEntry()}, {"END.TXT", {}}});
+        FILE* file = std::fopen(archive.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+        Form.form2().OpenFromCommandLine(archive);
+        Form.resize(size);
+        Form.show();
+        Settle();
+        Form.controls().List1->blockSignals(true);
+        Form.controls().List1->setCurrentRow(0);
+        Form.controls().List1->blockSignals(false);
+    }
+    ~Window() { std::filesystem::remove_all(Folder); }
+
+    static gui::ShellSettings PrepareFolder(const std::filesystem::path& folder) {
+        std::filesystem::create_directories(folder);
+        return {folder.string(), folder.string(), {"/"}};
+    }
+    static void Settle() {
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    }
+};
+
+void ClickToEndOfSeries(benchmark::State& state, QSize windowSize) {
+    Window window(windowSize);
+    for (auto _ : state) {
+        window.Form.List1_Click();  // what the list runs on a click of that line
+        state.PauseTiming();
+        Window::Settle();
+        state.ResumeTiming();
+    }
+    const SpriteViewState& view = window.State.Sprite;
+    if (view.PictureCount != kPictures || view.FirstPictureShown != 1) state.SkipWithError("the series did not run");
+    state.counters["pictures"] = view.LastPictureShown;
+}
+
+// The designed window holds 30 of these pictures; a 1920 x 1200 window holds all 300.
+void BM_ClickToEndOfSeries_DesignedWindow(benchmark::State& state) { ClickToEndOfSeries(state, QSize(622, 463)); }
+void BM_ClickToEndOfSeries_AllPictures(benchmark::State& state) { ClickToEndOfSeries(state, QSize(1920, 1200)); }
+
+// One picture: its codes decoded into a shown box's kept image, then that part of the frame
+// repainted at once, as the series does after each picture.
+void BM_DecodeAndPaintOnePicture(benchmark::State& state) {
+    Window window(QSize(622, 463));
+    gui::QtPictureBoxGrid& grid = window.Form.grid();
+    const EncodedPicture picture = EncodePicture(VehiclePicture(7));
+    const int unitsX = window.Form.units().PerPixelX, unitsY = window.Form.units().PerPixelY;
+    grid.SetBoxSize(1, (picture.Header.Cols + 3) * unitsX, (picture.Header.Rows + 3) * unitsY);
+    grid.MoveBox(1, 200, 800);
+    grid.SetBoxVisible(1, true);
+    grid.RepaintFrame();
+    Window::Settle();
+    for (auto _ : state) {
+        grid.ClearBox(1);
+        DecodePicture(picture.Header, picture.Codes, grid.BoxSurface(1, window.State.Archive.Palette));
+        grid.RepaintFrame();
+    }
+}
+
+}  // namespace
+}  // namespace quilmark
+
+BENCHMARK(quilmark::BM_ClickToEndOfSeries_DesignedWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(quilmark::BM_ClickToEndOfSeries_AllPictures)->Unit(benchmark::kMillisecond);
+BENCHMARK(quilmark::BM_DecodeAndPaintOnePicture)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    // The figures are for the offscreen platform, whatever display there may be.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
