@@ -1,11 +1,10 @@
 #include <CLI/CLI.hpp>
 
-#include <filesystem>
 #include <memory>
 #include <ostream>
 
+#include "cli/output_folder.h"
 #include "cli/verb.h"
-#include "shared/quilmark_error.h"
 #include "tools/demo_archive.h"
 
 namespace quilmark::cli {
@@ -21,9 +20,7 @@ void SetupDemo(CLI::App& command, DemoOptions& options) {
 }
 
 void RunDemo(const DemoOptions& options, const VerbOutput& output) {
-    std::error_code error;
-    std::filesystem::create_directories(options.Folder, error);
-    if (error) throw QuilmarkError(options.Folder + ": cannot create the folder: " + error.message());
+    MakeOutputFolder(options.Folder);
     output.Out << WriteDemoArchive(options.Folder) << '\n';
 }
 

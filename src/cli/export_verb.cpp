@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -10,6 +9,7 @@
 #include "archive/archive_state.h"
 #include "archive/palette.h"
 #include "cli/entry_argument.h"
+#include "cli/output_folder.h"
 #include "cli/png_writer.h"
 #include "cli/verb.h"
 #include "shared/file_system.h"
@@ -50,13 +50,6 @@ std::string PictureFileName(const std::string& stem, int number) {
     char digits[16];
     std::snprintf(digits, sizeof digits, "%04d", number);
     return stem + "_" + digits + ".png";
-}
-
-void MakeOutputFolder(const std::string& folder) {
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) throw QuilmarkError(folder + ": cannot create the folder: " + error.message());
-    if (!std::filesystem::is_directory(folder)) throw QuilmarkError(folder + ": is not a folder");
 }
 
 // Painted pixels in their palette colour, opaque; the rest fully transparent.

@@ -237,6 +237,7 @@ TEST(Verbs, FailuresExitWithStatusOneAndNameTheArchive) {
         {{"info", archive, "#2"}, archive + ": there is no entry #2 (the archive has 2 entries, #0 to #1)"},
         {{"info", archive, "#99999999999"}, archive + ": there is no entry #99999999999"},
         {{"info", archive, "notes.txt"}, archive + ": NOTES.TXT: the picture count"},
+        {{"export", archive, "T.SHP", archive}, archive + ": cannot create the folder: not a directory"},
     };
     for (const Case& c : cases) {
         const CliResult result = RunCli(c.arguments);

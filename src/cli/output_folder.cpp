@@ -1,0 +1,17 @@
+#include "cli/output_folder.h"
+
+#include <filesystem>
+
+#include "shared/binary_file.h"
+#include "shared/quilmark_error.h"
+
+namespace quilmark::cli {
+
+void MakeOutputFolder(const std::string& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) throw QuilmarkError(folder + ": cannot create the folder: " + SystemErrorText(error.value()));
+    if (!std::filesystem::is_directory(folder)) throw QuilmarkError(folder + ": is not a folder");
+}
+
+}  // namespace quilmark::cli
