@@ -96,6 +96,8 @@ void Form2::ShowOverOwner() {
             window->setTransientParent(owner_->windowHandle());
         }
     }
+    // Files may have come or gone on disk since the dialog was last up.
+    picker_->Refresh();
     show();
     raise();
     activateWindow();
@@ -125,11 +127,12 @@ void Form2::OpenFromCommandLine(const std::string& path) {
     } catch (const std::exception&) {
         // A folder that is not there leaves the list where it was; the read names the file.
     }
+    // Only a change of kind counts as a click on the other option button.
     const std::string kind = ComparableName(name);
-    if (kind == kPanzer2) {
+    if (kind != module1_.Archive.DatName && kind == kPanzer2) {
         controls_.Option1->setChecked(true);
         Option1_Click();
-    } else if (kind == kModgen) {
+    } else if (kind != module1_.Archive.DatName && kind == kModgen) {
         controls_.Option2->setChecked(true);
         Option2_Click();
     }

@@ -47,7 +47,7 @@ public:
     const Form2Controls& controls() const { return controls_; }
     FolderPicker& picker() const { return *picker_; }
 
-    // Shows the dialog centred over the main window.
+    // Shows the dialog centred over the main window, its lists read again.
     void ShowOverOwner();
 
     // Opens the archive at path at program start, as the read button would for it: the folder

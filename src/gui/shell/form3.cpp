@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "shell/display_text.h"
+#include "shell/screen_flush.h"
 #include "shell/system_look.h"
 
 namespace quilmark::gui {
@@ -61,6 +62,7 @@ Form3::Form3(const ScreenUnits& units, QWidget* owner) : QWidget(nullptr), owner
     controls_.ProgressBar2 = MakeBar(this, units.ToPixels(105, 4410, 7155, 330));
     controls_.ProgressBar2->setObjectName("ProgressBar2");
 
+    onScreen_ = new ShownWindowWait(*this);
     ApplyTitleBar();
 }
 
@@ -134,9 +136,7 @@ void Form3::SetBarValue(ProgressBarId bar, int value) {
     ShowBar(bar);
 }
 
-void Form3::RepaintNow() {
-    if (isVisible()) repaint();
-}
+void Form3::RepaintNow() { onScreen_->PutOnScreen(); }
 
 void Form3::message_Click() {
     hide();

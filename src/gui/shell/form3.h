@@ -11,6 +11,8 @@ class QProgressBar;
 
 namespace quilmark::gui {
 
+class ShownWindowWait;
+
 struct Form3Controls {
     QLabel* message = nullptr;
     QLabel* Label2 = nullptr;
@@ -64,6 +66,7 @@ private:
     BarRange& RangeOf(ProgressBarId bar);
 
     QWidget* owner_;
+    ShownWindowWait* onScreen_ = nullptr;
     Form3Controls controls_;
     std::string caption_;
     std::string messageText_;
