@@ -39,6 +39,8 @@ Form3::Form3(const ScreenUnits& units, QWidget* owner) : QWidget(nullptr), owner
     setObjectName("Form3");
     setFont(WindowFont());
     setFixedSize(units.ToPixelsX(7425), units.ToPixelsY(4785));
+    // It reports on work started in the main window; the keyboard stays there.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     if (owner_ != nullptr) setWindowIcon(owner_->windowIcon());
 
     controls_.message = new QLabel(this);
@@ -85,7 +87,12 @@ void Form3::Show() {
     QWidget::show();
 }
 
-void Form3::Hide() { QWidget::hide(); }
+void Form3::Hide() {
+    // Some platforms activate it when it is shown anyway; the keyboard goes back to the owner.
+    const bool wasActive = isActiveWindow();
+    QWidget::hide();
+    if (wasActive && owner_ != nullptr && owner_->isVisible()) owner_->activateWindow();
+}
 
 void Form3::SetCaption(const std::string& caption) {
     caption_ = caption;
@@ -139,7 +146,7 @@ void Form3::SetBarValue(ProgressBarId bar, int value) {
 void Form3::RepaintNow() { onScreen_->PutOnScreen(); }
 
 void Form3::message_Click() {
-    hide();
+    Hide();
     SetCaption("");
     SetMessage("");
 }

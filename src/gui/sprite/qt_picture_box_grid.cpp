@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "shell/display_text.h"
-#include "shell/screen_flush.h"
 #include "shell/system_look.h"
 #include "sprite/picture_box.h"
 
@@ -95,9 +94,9 @@ int QtPictureBoxGrid::FrameWidthUnits() const { return units_.ToUnitsX(frame_.wi
 int QtPictureBoxGrid::FrameHeightUnits() const { return units_.ToUnitsY(frame_.height()); }
 
 void QtPictureBoxGrid::RepaintFrame() {
-    if (!changed_.isEmpty()) frame_.repaint(changed_);
+    if (changed_.isEmpty()) return;
+    frame_.repaint(changed_);
     changed_ = QRegion();
-    PutPendingPaintsOnScreen();
 }
 
 }  // namespace quilmark::gui
