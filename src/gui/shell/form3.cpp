@@ -1,5 +1,6 @@
 #include "shell/form3.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFont>
 #include <QLabel>
@@ -39,7 +40,6 @@ Form3::Form3(const ScreenUnits& units, QWidget* owner) : QWidget(nullptr), owner
     setObjectName("Form3");
     setFont(WindowFont());
     setFixedSize(units.ToPixelsX(7425), units.ToPixelsY(4785));
-    // It reports on work started in the main window; the keyboard stays there.
     setAttribute(Qt::WA_ShowWithoutActivating);
     if (owner_ != nullptr) setWindowIcon(owner_->windowIcon());
 
@@ -70,9 +70,11 @@ Form3::Form3(const ScreenUnits& units, QWidget* owner) : QWidget(nullptr), owner
 
 void Form3::ApplyTitleBar() {
     // No window menu and no buttons in the title bar; no title bar at all without a caption.
-    const Qt::WindowFlags flags = caption_.empty()
-                                      ? Qt::Dialog | Qt::FramelessWindowHint
-                                      : Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    // It reports on work started in the main window and takes no keys, so it never takes the
+    // keyboard from there; clicks reach it all the same.
+    const Qt::WindowFlags flags = Qt::Dialog | Qt::WindowDoesNotAcceptFocus |
+                                  (caption_.empty() ? Qt::FramelessWindowHint
+                                                    : Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(FromUtf8(caption_));
     if (windowFlags() == flags) return;
     const bool shown = isVisible();
@@ -88,10 +90,14 @@ void Form3::Show() {
 }
 
 void Form3::Hide() {
-    // Some platforms activate it when it is shown anyway; the keyboard goes back to the owner.
-    const bool wasActive = isActiveWindow();
+    // Where the platform activated it on showing all the same, the keyboard goes back at once,
+    // before the handler that hid it goes on.
+    const bool hadKeyboard = QApplication::activeWindow() == this;
     QWidget::hide();
-    if (wasActive && owner_ != nullptr && owner_->isVisible()) owner_->activateWindow();
+    if (hadKeyboard && owner_ != nullptr && owner_->isVisible()) {
+        owner_->activateWindow();
+        PutPendingPaintsOnScreen();
+    }
 }
 
 void Form3::SetCaption(const std::string& caption) {
