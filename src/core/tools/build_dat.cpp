@@ -85,6 +85,7 @@ BuildResult BuildDat(const std::string& workFolder, const std::string& newDatNam
     progress.RepaintNow();
     const std::string archivePath = workFolder + newDatName;
     ReplacingFile archive(archivePath, ReplaceMode::ThroughTemporary, kBlock);
+    archive.StartWritebackAsYouGo();
     archive.Write(EncodeDirectory(directory));
 
     const int fileCount = static_cast<int>(files.size());

@@ -14,6 +14,7 @@ namespace quilmark {
 namespace {
 
 constexpr int kCreateFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+constexpr std::int64_t kWritebackStep = std::int64_t{4} << 20;
 
 std::atomic<unsigned> temporaryNumber{0};
 
@@ -75,6 +76,12 @@ void ReplacingFile::WriteOut(std::span<const std::uint8_t> bytes) {
             Fail("write error", errno);
         }
         done += static_cast<std::size_t>(put);
+    }
+    written_ += static_cast<std::int64_t>(bytes.size());
+    if (writebackAsYouGo_ && written_ - handedToDevice_ >= kWritebackStep) {
+        // Only starts the writing; errors, if any, come with the flush in Commit().
+        ::sync_file_range(descriptor_, handedToDevice_, written_ - handedToDevice_, SYNC_FILE_RANGE_WRITE);
+        handedToDevice_ = written_;
     }
 }
 

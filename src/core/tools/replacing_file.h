@@ -37,6 +37,10 @@ public:
     void Write(std::span<const std::uint8_t> bytes) override;
     void Write(std::string_view bytes);
 
+    // For a large file that Commit(true) will flush: hands what has been written to the device
+    // while writing goes on, so that the final flush has little left to wait for.
+    void StartWritebackAsYouGo() { writebackAsYouGo_ = true; }
+
     // Writes what is buffered, closes the file (flushed to the device first when syncToDisk) and
     // puts it in place.
     void Commit(bool syncToDisk);
@@ -53,6 +57,9 @@ private:
     bool committed_ = false;
     std::vector<std::uint8_t> buffer_;
     std::size_t buffered_ = 0;
+    bool writebackAsYouGo_ = false;
+    std::int64_t written_ = 0;
+    std::int64_t handedToDevice_ = 0;
 };
 
 // The folder part of a path, with its trailing "/"; empty for a bare name.
