@@ -1,14 +1,13 @@
 #include <CLI/CLI.hpp>
 
-#include <filesystem>
 #include <memory>
 
 #include "archive/archive_state.h"
 #include "archive/dat_directory_reader.h"
+#include "cli/output_folder.h"
 #include "cli/progress_line.h"
 #include "cli/tool_report.h"
 #include "cli/verb.h"
-#include "shared/quilmark_error.h"
 #include "tools/extract_all.h"
 #include "tools/work_folder.h"
 
@@ -33,9 +32,7 @@ void RunExtract(const ExtractOptions& options, const VerbOutput& output) {
     const std::string appFolder = ProgramFolder();
     // The folder rule comes first: a refused folder is not even made.
     if (CheckWorkFolder(WorkFolderFromText(options.Folder), appFolder) == WorkFolderVerdict::Allowed) {
-        std::error_code error;
-        std::filesystem::create_directories(options.Folder, error);
-        if (error) throw QuilmarkError(options.Folder + ": cannot create the folder: " + error.message());
+        MakeOutputFolder(options.Folder);
     }
     ProgressLine progress;
     FinishToolRun(RunExtraction(archive, options.Folder, appFolder, progress), output);

@@ -390,14 +390,21 @@ void ToolsGuiTest::repaintsArePacedEverythingElsePassesOn() {
     gui::PacedProgress paced(window);
     paced.Show();
     paced.SetMessage("one");
-    paced.RepaintNow();
+    paced.SetBarRange(ProgressBarId::CurrentFile, 0, 10);
+    paced.RepaintNow();  // the first goes through with what was set before it
     paced.SetBarValue(ProgressBarId::CurrentFile, 5);
-    paced.RepaintNow();  // straight after the first: left out
+    paced.SetMessage("two");
+    paced.SetBarValue(ProgressBarId::CurrentFile, 6);
+    paced.RepaintNow();  // straight after the first: kept back
+    paced.SetBarValue(ProgressBarId::TotalFiles, 1);
     QTest::qWait(60);
-    paced.RepaintNow();
+    paced.RepaintNow();  // the latest of everything, once
+    paced.SetMessage("three");
+    paced.SetBarsVisible(false);  // what is kept goes first
     paced.Hide();
-    QCOMPARE(window.calls,
-             (std::vector<std::string>{"show", "message one", "repaint", "value file 5", "repaint", "hide"}));
+    QCOMPARE(window.calls, (std::vector<std::string>{"show", "message one", "range file 0..10", "repaint",
+                                                     "message two", "value file 6", "value total 1", "repaint",
+                                                     "message three", "bars hidden", "hide"}));
 }
 
 }  // namespace quilmark::testing
