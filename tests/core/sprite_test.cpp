@@ -294,6 +294,27 @@ TEST(DecodePicture, ColourSurfaceGetsThePixelsOfAnyOtherSurface) {
     }
 }
 
+// Lines are written several pixels a step; every start and length must still cover exactly its pixels.
+TEST(ColourSurface, HorizontalLinesCoverExactlyTheirPixels) {
+    Palette palette{};
+    palette[3] = MakeColour(1, 2, 3);
+    const std::uint32_t painted = ColourSurface::PixelOf(palette[3]);
+    for (int start = -3; start < 12; ++start) {
+        for (int length = 0; length <= 40; ++length) {
+            std::vector<std::uint32_t> pixels(3 * 48, 0);
+            ColourSurface surface(pixels.data(), 40, 3, 48, palette);
+            surface.HorizontalLine(start, start + length, 1, 3);
+            for (int column = 0; column < 48; ++column) {
+                const bool inside = column >= std::max(start, 0) && column < std::min(start + length, 40);
+                ASSERT_EQ(pixels[48 + static_cast<std::size_t>(column)], inside ? painted : 0u)
+                    << start << "+" << length << " at " << column;
+                ASSERT_EQ(pixels[static_cast<std::size_t>(column)], 0u);
+                ASSERT_EQ(pixels[96 + static_cast<std::size_t>(column)], 0u);
+            }
+        }
+    }
+}
+
 TEST(ColourSurface, PaintsPaletteColoursAsOpaquePixelsAndClips) {
     Palette palette{};
     palette[5] = MakeColour(0x11, 0x22, 0x33);

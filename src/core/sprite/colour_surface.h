@@ -44,15 +44,23 @@ public:
 private:
     std::uint32_t* Row(int row) const { return pixels_ + stride_ * row; }
 
-    // Two pixels per store where the row allows: runs are the bulk of most pictures.
+    // Runs are the bulk of most pictures, so they are written eight pixels a step, the last step
+    // ending at the run's end (and overlapping the one before it), which spares a loop for the rest.
     static void FillPixels(std::uint32_t* pixel, int count, std::uint32_t value) {
-        if (count >= 2 && reinterpret_cast<std::uintptr_t>(pixel) % 8 != 0) {
-            *pixel++ = value;
-            --count;
+        if (count < 8) {
+            for (int i = 0; i < count; ++i) pixel[i] = value;
+            return;
         }
         const std::uint64_t pair = std::uint64_t{value} << 32 | value;
-        for (; count >= 2; count -= 2, pixel += 2) std::memcpy(pixel, &pair, sizeof pair);
-        if (count > 0) *pixel = value;
+        const auto eight = [pair](std::uint32_t* at) {
+            std::memcpy(at, &pair, sizeof pair);
+            std::memcpy(at + 2, &pair, sizeof pair);
+            std::memcpy(at + 4, &pair, sizeof pair);
+            std::memcpy(at + 6, &pair, sizeof pair);
+        };
+        int done = 0;
+        for (; done + 8 <= count; done += 8) eight(pixel + done);
+        if (done < count) eight(pixel + count - 8);
     }
     std::uint32_t* pixels_;
     int width_;
