@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <optional>
 #include <ostream>
 
@@ -106,9 +107,15 @@ void RunExport(const ExportOptions& options, const VerbOutput& output) {
                          [](int, std::span<std::uint8_t> rgba) { std::fill(rgba.begin(), rgba.end(), 0); });
             continue;
         }
-        IndexedSurface surface(width, height);
-        DecodePicture(header, view.Codes(number), surface);
-        WritePicturePng(path, surface, archive.Palette);
+        std::optional<IndexedSurface> surface;
+        try {
+            surface.emplace(width, height);
+        } catch (const std::bad_alloc&) {
+            throw QuilmarkError(picture + ": not enough memory for its " + std::to_string(width) + " x " +
+                                std::to_string(height) + " pixels");
+        }
+        DecodePicture(header, view.Codes(number), *surface);
+        WritePicturePng(path, *surface, archive.Palette);
     }
 }
 
