@@ -80,6 +80,7 @@ private slots:
     void buildingDialogStandsAsDesigned();
     void buildingWritesTheArchiveAndLeavesTheOpenOneAlone();
     void optionTwoBuildsModgenDat();
+    void typedFolderIsTheOnePacked();
     void refusedOrFailedBuild();
     void repaintsArePacedEverythingElsePassesOn();
 };
@@ -353,6 +354,23 @@ void ToolsGuiTest::optionTwoBuildsModgenDat() {
     QTest::mouseClick(form.controls().Option1, Qt::LeftButton);
     QCOMPARE(form.controls().Command1->text(), QString("PANZER2.DAT"));
     QCOMPARE(form.NewDatName(), std::string("PANZER2.DAT"));
+}
+
+// The warning promises ALL files of the 'Current Folder' (Text1), so a typed folder is listed
+// itself rather than through the folder list's files.
+void ToolsGuiTest::typedFolderIsTheOnePacked() {
+    OpenedShell shell;
+    gui::Form1& main = *shell.Main.Form;
+    shell.Main.Folder.Write("work/SHOWN.SHP", "in the folder list's folder");
+    fs::create_directories(shell.Main.Folder.File("typed"));
+    shell.Main.Folder.Write("typed/TYPED.SHP", "typed");
+    main.menus().mnu_make->trigger();
+    Form5& form = main.form5();
+    form.picker().SetFolder(shell.Work);
+    form.controls().Text1->setText(gui::FromUtf8(shell.Main.Folder.File("typed")));
+    QTest::mouseClick(form.controls().Command1, Qt::LeftButton);
+    QCOMPARE(ReadAll(shell.Main.Folder.File("typed/PANZER2.DAT")), BuildArchiveBytes({{"TYPED.SHP", Text("typed")}}));
+    QVERIFY(!fs::exists(shell.Work + "/PANZER2.DAT"));
 }
 
 void ToolsGuiTest::refusedOrFailedBuild() {
