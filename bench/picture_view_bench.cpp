@@ -16,6 +16,7 @@
 #include "shared/module1.h"
 #include "shell/form1.h"
 #include "shell/screen_units.h"
+#include "sprite/picture_box.h"
 #include "sprite/qt_picture_box_grid.h"
 #include "sprite/shp_decoder.h"
 #include "sprite/shp_encoder.h"
@@ -105,8 +106,8 @@ void ClickToEndOfSeries(benchmark::State& state, QSize windowSize) {
 void BM_ClickToEndOfSeries_DesignedWindow(benchmark::State& state) { ClickToEndOfSeries(state, QSize(622, 463)); }
 void BM_ClickToEndOfSeries_AllPictures(benchmark::State& state) { ClickToEndOfSeries(state, QSize(1920, 1200)); }
 
-// One picture: its codes decoded into a shown box's kept image, then that part of the frame
-// repainted at once, as the series does after each picture.
+// One picture: its codes decoded into a shown box's kept image, then the box repainted at once.
+// (A series repaints at most once per display frame, so within a series most pictures cost less.)
 void BM_DecodeAndPaintOnePicture(benchmark::State& state) {
     Window window(QSize(622, 463));
     gui::QtPictureBoxGrid& grid = window.Form.grid();
@@ -120,7 +121,7 @@ void BM_DecodeAndPaintOnePicture(benchmark::State& state) {
     for (auto _ : state) {
         grid.ClearBox(1);
         DecodePicture(picture.Header, picture.Codes, grid.BoxSurface(1, window.State.Archive.Palette));
-        grid.RepaintFrame();
+        grid.Box(1).repaint();
     }
 }
 

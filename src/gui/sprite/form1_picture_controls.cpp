@@ -14,9 +14,6 @@ namespace quilmark::gui {
 
 namespace {
 
-// A series counts its pictures in Text2, far faster than a screen shows frames.
-constexpr qint64 kDisplayFrameMs = 16;
-
 void SetFieldText(QLineEdit& field, const std::string& text, QtPictureBoxGrid& grid) {
     const QString shown = FromUtf8(text);
     if (field.text() == shown) return;
@@ -29,30 +26,7 @@ void SetFieldText(QLineEdit& field, const std::string& text, QtPictureBoxGrid& g
 Form1PictureControls::Form1PictureControls(const Form1Controls& controls, QtPictureBoxGrid& grid)
     : controls_(controls), grid_(grid) {}
 
-void Form1PictureControls::SetText2(const std::string& text) {
-    // The field always holds the latest count, but it is put on screen at most once per display
-    // frame while a series runs; painting it after every picture would cost more than the picture.
-    QLineEdit& field = *controls_.Text2;
-    const bool due = !text2Shown_.isValid() || text2Shown_.elapsed() >= kDisplayFrameMs;
-    if (due) {
-        field.setUpdatesEnabled(true);
-        text2Shown_.start();
-        SetFieldText(field, text, grid_);
-        return;
-    }
-    field.setUpdatesEnabled(false);
-    field.setText(FromUtf8(text));
-    if (!text2CatchUpQueued_) {
-        // Whatever comes next from the event loop (the series' end, a message box) shows the field.
-        text2CatchUpQueued_ = true;
-        QTimer::singleShot(0, &field, [this] { CatchUpText2(); });
-    }
-}
-
-void Form1PictureControls::CatchUpText2() {
-    text2CatchUpQueued_ = false;
-    controls_.Text2->setUpdatesEnabled(true);
-}
+void Form1PictureControls::SetText2(const std::string& text) { SetFieldText(*controls_.Text2, text, grid_); }
 void Form1PictureControls::SetText3(const std::string& text) { SetFieldText(*controls_.Text3, text, grid_); }
 
 std::string Form1PictureControls::Text4() const { return ToUtf8(controls_.Text4->text()); }

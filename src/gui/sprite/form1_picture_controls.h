@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
-
 #include "sprite/main_window_controls.h"
 
 namespace quilmark::gui {
@@ -29,12 +27,8 @@ public:
     void SetTimerEnabled(bool enabled) override;
 
 private:
-    void CatchUpText2();
-
     const Form1Controls& controls_;
     QtPictureBoxGrid& grid_;
-    QElapsedTimer text2Shown_;
-    bool text2CatchUpQueued_ = false;
 };
 
 }  // namespace quilmark::gui

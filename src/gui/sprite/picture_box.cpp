@@ -1,9 +1,8 @@
 #include "sprite/picture_box.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFrame>
 #include <algorithm>
 
 #include "shell/system_look.h"
@@ -13,7 +12,7 @@ namespace quilmark::gui {
 namespace {
 
 QImage BlankImage(QSize size) {
-    QImage image(size.expandedTo(QSize(0, 0)), QImage::Format_ARGB32);
+    QImage image(size.expandedTo(QSize(0, 0)), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     return image;
 }
@@ -33,6 +32,7 @@ PictureBox::PictureBox(int index, QWidget* parent)
 
 QImage& PictureBox::KeptImage() {
     FitImageToSize();
+    blank_ = false;  // the caller is about to paint into it
     return image_;
 }
 
@@ -42,8 +42,10 @@ const QImage& PictureBox::KeptImage() const {
 }
 
 void PictureBox::ClearImage() {
-    FitImageToSize();
-    image_.fill(Qt::transparent);
+    if (!blank_) {
+        image_.fill(Qt::transparent);
+        blank_ = true;
+    }
     update();
 }
 
@@ -59,20 +61,22 @@ void PictureBox::CopySettingsFrom(const PictureBox& other) {
     setFocusPolicy(other.focusPolicy());
 }
 
-void PictureBox::paintEvent(QPaintEvent*) {
+void PictureBox::paintEvent(QPaintEvent* event) {
+    // A series paints hundreds of boxes; plain fills and one image draw keep each paint cheap.
     FitImageToSize();
     QPainter painter(this);
+    painter.setClipRegion(event->region());
     const QRect area(kBorder, kBorder, image_.width(), image_.height());
-    painter.fillRect(rect(), palette().window());
     painter.fillRect(area, background_);
-    painter.drawImage(area.topLeft(), image_);
+    if (!blank_) painter.drawImage(area.topLeft(), image_);
 
-    QStyleOptionFrame frame;
-    frame.initFrom(this);
-    frame.lineWidth = kBorder;
-    frame.midLineWidth = 0;
-    frame.state |= QStyle::State_Sunken;
-    style()->drawPrimitive(QStyle::PE_Frame, &frame, &painter, this);
+    // A one-pixel sunken border: shadow along the top and left, light along the bottom and right.
+    const QPalette& colours = palette();
+    const QRect box = rect();
+    painter.fillRect(QRect(box.left(), box.top(), box.width(), kBorder), colours.dark());
+    painter.fillRect(QRect(box.left(), box.top(), kBorder, box.height()), colours.dark());
+    painter.fillRect(QRect(box.left(), box.bottom(), box.width(), kBorder), colours.light());
+    painter.fillRect(QRect(box.right(), box.top() + kBorder, kBorder, box.height() - kBorder), colours.light());
 }
 
 void PictureBox::FitImageToSize() const {
@@ -80,6 +84,10 @@ void PictureBox::FitImageToSize() const {
     const QSize wanted = DrawingSize(size());
     if (wanted == image_.size()) return;
     QImage resized = BlankImage(wanted);
+    if (blank_) {
+        image_ = std::move(resized);
+        return;
+    }
     QPainter painter(&resized);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(0, 0, image_);

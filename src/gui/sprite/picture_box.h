@@ -21,7 +21,8 @@ public:
     // Its index in shp_image; 0 is the template.
     int Index() const { return index_; }
 
-    // The drawing area's pixels (ARGB32), drawing-area size, origin at its top-left corner.
+    // The drawing area's pixels (premultiplied ARGB32), drawing-area size, origin at its top-left
+    // corner. The writable form is for painting into.
     QImage& KeptImage();
     const QImage& KeptImage() const;
     void ClearImage();
@@ -46,6 +47,7 @@ private:
     void FitImageToSize() const;
 
     mutable QImage image_;
+    bool blank_ = true;  // nothing painted since the last clear
 };
 
 }  // namespace quilmark::gui

@@ -1,5 +1,6 @@
 #include "sprite/qt_picture_box_grid.h"
 
+#include <QTimer>
 #include <QWidget>
 #include <stdexcept>
 
@@ -8,6 +9,14 @@
 #include "sprite/picture_box.h"
 
 namespace quilmark::gui {
+
+namespace {
+
+// A series paints hundreds of small pictures within a few display frames; putting the frame on
+// screen more often than a display shows frames costs more than the pictures themselves.
+constexpr qint64 kDisplayFrameMs = 16;
+
+}  // namespace
 
 QtPictureBoxGrid::QtPictureBoxGrid(QWidget& frame, PictureBox& templateBox, const ScreenUnits& units)
     : frame_(frame), units_(units), boxes_{&templateBox} {
@@ -32,11 +41,11 @@ void QtPictureBoxGrid::CreateBox() {
 }
 
 void QtPictureBoxGrid::MarkChanged(const PictureBox& box) {
-    if (box.isVisibleTo(&frame_)) changed_ += box.geometry();
+    if (box.isVisibleTo(&frame_)) changedBoxes_ |= box.geometry();
 }
 
 void QtPictureBoxGrid::MarkControlChanged(const QWidget& control) {
-    if (control.parentWidget() == &frame_ && control.isVisibleTo(&frame_)) changed_ += control.geometry();
+    if (control.parentWidget() == &frame_ && control.isVisibleTo(&frame_)) changedControls_ |= control.geometry();
 }
 
 void QtPictureBoxGrid::SetBoxSize(int box, int widthUnits, int heightUnits) {
@@ -55,7 +64,7 @@ void QtPictureBoxGrid::MoveBox(int box, int leftUnits, int topUnits) {
 
 void QtPictureBoxGrid::SetBoxVisible(int box, bool visible) {
     PictureBox& b = Box(box);
-    changed_ += b.geometry();
+    changedBoxes_ |= b.geometry();
     b.setVisible(visible);
 }
 
@@ -94,9 +103,32 @@ int QtPictureBoxGrid::FrameWidthUnits() const { return units_.ToUnitsX(frame_.wi
 int QtPictureBoxGrid::FrameHeightUnits() const { return units_.ToUnitsY(frame_.height()); }
 
 void QtPictureBoxGrid::RepaintFrame() {
-    if (changed_.isEmpty()) return;
-    frame_.repaint(changed_);
-    changed_ = QRegion();
+    if (changedBoxes_.isEmpty() && changedControls_.isEmpty()) return;
+    if (!catchUpQueued_) {
+        catchUpQueued_ = true;
+        QTimer::singleShot(0, this, [this] { CatchUp(); });
+    }
+    // Within a display frame of the last repaint: the next repaint, or the event loop once the
+    // job is over, shows these changes too.
+    if (lastRepaint_.isValid() && lastRepaint_.elapsed() < kDisplayFrameMs) return;
+    frame_.repaint(PendingRegion());
+    lastRepaint_.start();
+}
+
+QRegion QtPictureBoxGrid::PendingRegion() {
+    QRegion region(changedBoxes_);
+    region += changedControls_;
+    changedBoxes_ = QRect();
+    changedControls_ = QRect();
+    return region;
+}
+
+void QtPictureBoxGrid::CatchUp() {
+    // The event loop runs again: the job is over, and the next one repaints at once.
+    catchUpQueued_ = false;
+    lastRepaint_.invalidate();
+    if (changedBoxes_.isEmpty() && changedControls_.isEmpty()) return;
+    frame_.update(PendingRegion());
 }
 
 }  // namespace quilmark::gui

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
+#include <QRect>
 #include <QRegion>
 #include <optional>
 #include <vector>
@@ -22,7 +24,8 @@ class PictureBox;
 // Painting: BoxSurface hands out a surface over a box's kept image; RepaintFrame then puts on
 // screen, at once, only the parts of the frame that changed since the last repaint (boxes painted,
 // cleared, moved, resized, shown or hidden), so a long series does not redraw the whole window
-// for every picture.
+// for every picture; and it does so at most once per display frame (16 ms), the rest waiting for
+// the next repaint or for the event loop.
 class QtPictureBoxGrid : public QObject, public PictureBoxGrid {
     Q_OBJECT
 
@@ -56,12 +59,19 @@ signals:
 
 private:
     void MarkChanged(const PictureBox& box);
+    void CatchUp();
+    QRegion PendingRegion();  // and forgets it
 
     QWidget& frame_;
     ScreenUnits units_;
     std::vector<PictureBox*> boxes_;  // owned by the frame
     std::optional<ColourSurface> surface_;
-    QRegion changed_;
+    // One rectangle around the boxes changed and one around the fields: far cheaper to keep than
+    // the exact region, and a series changes boxes that lie side by side.
+    QRect changedBoxes_;
+    QRect changedControls_;
+    QElapsedTimer lastRepaint_;
+    bool catchUpQueued_ = false;
 };
 
 }  // namespace quilmark::gui
