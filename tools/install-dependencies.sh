@@ -17,7 +17,8 @@ command=(apt-get install -y --no-install-recommends "${missing[@]}")
 if [ "$(id -u)" -eq 0 ]; then
   apt-get update
   "${command[@]}"
-elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+elif command -v sudo >/dev/null 2>&1 && { sudo -n true 2>/dev/null || [ -t 0 ]; }; then
+  # sudo asks for the password where one is needed and someone is there to type it.
   sudo apt-get update
   sudo "${command[@]}"
 else
