@@ -191,9 +191,15 @@ void ShellTest::growingTheWindowGrowsFrameListAndText() {
     Shell shell;
     Form1& form = *shell.Form;
     const auto& c = form.controls();
+    const gui::ScreenUnits& u = form.units();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    const int taller = form.units().ToPixelsY(300);
+    // At the design size the rules give the frame its designed size, whatever frame the window
+    // system draws around the window.
+    QCOMPARE(c.Frame1->geometry(), u.ToPixels(1800, 0, 7455, 6570));
+    QCOMPARE(c.List1->height(), u.ToPixelsY(6570 - 600));
+    QCOMPARE(c.Text6->size(), QSize(u.ToPixelsX(7455 + 2100 - 2400), u.ToPixelsY(6570 + 825 - 1800)));
+    const int taller = u.ToPixelsY(300);
     const int frame = c.Frame1->height(), list = c.List1->height(), text = c.Text6->height();
     const QPoint framePlace = c.Frame1->pos();
     form.resize(form.width(), form.height() + taller);

@@ -41,6 +41,12 @@ namespace {
 constexpr int kClientWidthUnits = 9330;
 constexpr int kClientHeightUnits = 6690;
 constexpr int kBoxesAtStartUp = 12;
+// The resize rules take the outer size of the window: the client area plus the frame, caption
+// and menu bar around it. Window systems report their frame late or not at all, so the frame the
+// rules were drawn for is added to the client area instead; at the design size it gives Frame1
+// its designed 7455 x 6570 units.
+constexpr int kOuterExtraWidthUnits = 225;
+constexpr int kOuterExtraHeightUnits = 705;
 
 }  // namespace
 
@@ -170,8 +176,9 @@ void Form1::LayOutForOuterSize(int widthUnits, int heightUnits) {
 
 void Form1::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    const QSize outer = frameGeometry().size();
-    LayOutForOuterSize(units_.ToUnitsX(outer.width()), units_.ToUnitsY(outer.height()));
+    const QSize client = centralWidget()->size();
+    LayOutForOuterSize(units_.ToUnitsX(client.width()) + kOuterExtraWidthUnits,
+                       units_.ToUnitsY(client.height()) + kOuterExtraHeightUnits);
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
