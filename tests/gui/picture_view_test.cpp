@@ -203,6 +203,18 @@ void PictureViewTest::iconDataOfADoubleClickedBox() {
 
     QTest::mouseClick(form3.controls().message, Qt::LeftButton);
     QVERIFY(!form3.isVisible());
+
+    // Another archive read under the pictures: no line is selected, even once the list has the
+    // keyboard focus and has made a line current.
+    v.Form.menus().mnu_open->trigger();
+    QTest::mouseClick(v.Form.form2().controls().Command1, Qt::LeftButton);
+    v.Form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&v.Form));
+    v.C.Command5->setFocus(Qt::TabFocusReason);
+    v.C.List1->setFocus(Qt::TabFocusReason);
+    QCOMPARE(v.C.List1->currentRow(), 0);
+    QTest::mouseDClick(&v.Grid.Box(2), Qt::LeftButton, {}, QPoint(2, 2));
+    QVERIFY(!form3.isVisible());
 }
 
 void PictureViewTest::animationRunsOnTheTimerAndThenSteps() {

@@ -48,6 +48,13 @@ constexpr int kBoxesAtStartUp = 12;
 constexpr int kOuterExtraWidthUnits = 225;
 constexpr int kOuterExtraHeightUnits = 705;
 
+// The selected line, -1 for none. Not the current row: the list makes its first line current,
+// without selecting it, when it takes the keyboard focus after a new archive was read.
+int SelectedLine(const QListWidget& list) {
+    const QList<QListWidgetItem*> selected = list.selectedItems();
+    return selected.isEmpty() ? -1 : list.row(selected.first());
+}
+
 }  // namespace
 
 QString Form1::VersionCaption() {
@@ -211,12 +218,12 @@ PictureView Form1::View() { return PictureView{module1_, *grid_, *pictureControl
 
 void Form1::List1_Click() {
     PictureView view = View();
-    quilmark::List1Click(view, controls_.List1->currentRow());
+    quilmark::List1Click(view, SelectedLine(*controls_.List1));
 }
 
 void Form1::List1_DblClick() {
     PictureView view = View();
-    quilmark::List1DoubleClick(view, controls_.List1->currentRow());
+    quilmark::List1DoubleClick(view, SelectedLine(*controls_.List1));
 }
 
 void Form1::Command3_Click() {
@@ -256,7 +263,7 @@ void Form1::Text5_LostFocus() {
 
 void Form1::shp_image_DblClick(int box) {
     PictureView view = View();
-    ShowIconData(view, box, controls_.List1->currentRow());
+    ShowIconData(view, box, SelectedLine(*controls_.List1));
 }
 
 }  // namespace quilmark::gui
