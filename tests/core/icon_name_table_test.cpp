@@ -4,7 +4,6 @@
 #include <string>
 
 #include "scratch_folder.h"
-#include "shared/quilmark_error.h"
 #include "viewer/icon_name_table.h"
 
 namespace quilmark {

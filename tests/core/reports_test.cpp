@@ -2,9 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <sys/stat.h>
 
-#include "archive/dat_directory_reader.h"
 #include "archive/dat_writer.h"
 #include "reports/compare_with_list.h"
 #include "reports/file_list_report.h"

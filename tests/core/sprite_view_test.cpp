@@ -8,7 +8,6 @@
 #include "shared/progress_window.h"
 #include "sprite/icon_grid.h"
 #include "sprite/picture_navigation.h"
-#include "sprite/picture_series.h"
 #include "sprite/sprite_file.h"
 #include "sprite_fixtures.h"
 

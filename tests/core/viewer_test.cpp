@@ -8,8 +8,6 @@
 #include "viewer/entry_kind.h"
 #include "viewer/entry_selection.h"
 #include "viewer/icon_data.h"
-#include "viewer/palette_grid.h"
-#include "viewer/text_entry.h"
 
 namespace quilmark {
 namespace {

@@ -14,7 +14,6 @@
 #include "shell/drive_list.h"
 #include "shell/file_list.h"
 #include "shell/folder_list.h"
-#include "shell/folder_picker.h"
 #include "shell_fixture.h"
 
 namespace quilmark::testing {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "shared/module1.h"
 #include "sprite/main_window_controls.h"
 #include "sprite/picture_box_grid.h"
 #include "sprite/shp_format.h"
+#include "sprite/sprite_view_state.h"
 
 namespace quilmark {
 

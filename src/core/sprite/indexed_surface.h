@@ -21,8 +21,6 @@ public:
 
     bool Painted(int column, int row) const { return painted_[Position(column, row)] != 0; }
     std::uint8_t Index(int column, int row) const { return indices_[Position(column, row)]; }
-    const std::vector<std::uint8_t>& Indices() const { return indices_; }
-    const std::vector<std::uint8_t>& PaintedMask() const { return painted_; }
 
     bool operator==(const IndexedSurface& other) const {
         return width_ == other.width_ && height_ == other.height_ && indices_ == other.indices_ &&

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <span>
 
 #include "shared/binary_file.h"
 #include "shared/file_system.h"

@@ -25,7 +25,6 @@
 #include "shell/list_click_events.h"
 #include "shell/system_look.h"
 #include "sprite/form1_picture_controls.h"
-#include "sprite/picture_box.h"
 #include "sprite/picture_navigation.h"
 #include "sprite/qt_picture_box_grid.h"
 #include "tools/form4.h"
