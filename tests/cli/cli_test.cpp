@@ -93,13 +93,8 @@ TEST(InfoVerb, OneLinePerPictureWithItsJudgement) {
 }
 
 Bytes PaletteBytesOf(const Palette& palette) {
-    Bytes bytes(kPaletteByteCount, 0);
-    for (std::size_t i = 0; i < palette.size(); ++i) {
-        bytes[4 * i] = static_cast<std::uint8_t>(BlueOf(palette[i]));
-        bytes[4 * i + 1] = static_cast<std::uint8_t>(GreenOf(palette[i]));
-        bytes[4 * i + 2] = static_cast<std::uint8_t>(RedOf(palette[i]));
-    }
-    return bytes;
+    const PaletteBytes bytes = EncodePalette(palette);
+    return {bytes.begin(), bytes.end()};
 }
 
 std::uint32_t Opaque(const Palette& palette, int index) {

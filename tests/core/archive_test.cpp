@@ -201,6 +201,17 @@ TEST(Palette, ArchivePaletteIsBlueGreenRedUnused) {
     EXPECT_EQ(bytes[3], 0x40);
 }
 
+TEST(Palette, EncodingWritesBlueGreenRedAndAZero) {
+    Palette palette{};
+    palette[1] = MakeColour(1, 2, 3);
+    palette[255] = MakeColour(0xFC, 0x7C, 0x7C);
+    const PaletteBytes bytes = EncodePalette(palette);
+    using Bytes = std::vector<std::uint8_t>;
+    EXPECT_EQ(Bytes(bytes.begin() + 4, bytes.begin() + 8), (Bytes{3, 2, 1, 0}));
+    EXPECT_EQ(Bytes(bytes.end() - 4, bytes.end()), (Bytes{0x7C, 0x7C, 0xFC, 0}));
+    EXPECT_EQ(PaletteFromBytes(bytes), palette);
+}
+
 TEST(Palette, BytesPastTheFileEndCountAsZero) {
     ScratchFolder scratch;
     const std::string path = scratch.Write("P.DAT", BuildArchiveBytes({{"GAME.PAL", Filled(8, 0x11)}}));

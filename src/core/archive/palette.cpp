@@ -78,6 +78,16 @@ Palette PaletteFromBytes(const PaletteBytes& bytes) {
     return palette;
 }
 
+PaletteBytes EncodePalette(const Palette& palette) {
+    PaletteBytes bytes{};
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        bytes[4 * i] = static_cast<std::uint8_t>(BlueOf(palette[i]));
+        bytes[4 * i + 1] = static_cast<std::uint8_t>(GreenOf(palette[i]));
+        bytes[4 * i + 2] = static_cast<std::uint8_t>(RedOf(palette[i]));
+    }
+    return bytes;
+}
+
 bool IsPaletteEntryName(std::string_view listText) { return ComparableName(listText) == "GAME.PAL"; }
 
 void LoadArchivePalette(const std::string& datPath, std::int32_t paletteOffset, PaletteBytes& paletteBytes,

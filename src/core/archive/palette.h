@@ -27,6 +27,9 @@ void LoadBuiltinPalette(Palette& palette);
 
 Palette PaletteFromBytes(const PaletteBytes& bytes);
 
+// The bytes of a GAME.PAL entry for these colours, each unused byte 0.
+PaletteBytes EncodePalette(const Palette& palette);
+
 // True for the list text of the palette entry: "GAME.PAL" trimmed and without regard to case.
 bool IsPaletteEntryName(std::string_view listText);
 

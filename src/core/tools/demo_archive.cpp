@@ -19,13 +19,8 @@ using Bytes = std::vector<std::uint8_t>;
 Bytes TextBytes(std::string_view text) { return {text.begin(), text.end()}; }
 
 Bytes PaletteEntry(const Palette& palette) {
-    Bytes bytes(kPaletteByteCount, 0);
-    for (std::size_t i = 0; i < palette.size(); ++i) {
-        bytes[4 * i] = static_cast<std::uint8_t>(BlueOf(palette[i]));
-        bytes[4 * i + 1] = static_cast<std::uint8_t>(GreenOf(palette[i]));
-        bytes[4 * i + 2] = static_cast<std::uint8_t>(RedOf(palette[i]));
-    }
-    return bytes;
+    const PaletteBytes bytes = EncodePalette(palette);
+    return {bytes.begin(), bytes.end()};
 }
 
 Palette BuiltinPalette() {
