@@ -91,11 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     CheckDirectory(decoded, bytes);
-    const DatDirectory read = ReadDatDirectory(path);
-    Require(read.RecordCount == decoded.RecordCount);
-    for (std::size_t i = 0; i < read.Entries.size(); ++i) {
-        Require(read.Entries[i].Offset == decoded.Entries[i].Offset && read.Entries[i].Name == decoded.Entries[i].Name);
-    }
+    Require(ReadDatDirectory(path) == decoded);
     CheckPalette(path, decoded, bytes);
     return 0;
 }

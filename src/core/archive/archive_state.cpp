@@ -19,12 +19,7 @@ void OpenArchive(ArchiveState& state, const std::string& datPath, const Director
     Palette palette = state.Palette;
     LoadArchivePalette(datPath, paletteOffset, paletteBytes, palette);
 
-    if (onRecord) {
-        for (int i = 0; i < directory.RecordCount; ++i) {
-            const DatEntry& entry = directory.Entries[static_cast<std::size_t>(i)];
-            onRecord(i, entry.Offset, ListText(entry));
-        }
-    }
+    if (onRecord) ForEachRecord(directory, onRecord);
     state.DatDirectory = std::move(directory);
     state.DatPath = datPath;
     state.PaletteOffset = paletteOffset;

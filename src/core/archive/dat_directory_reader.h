@@ -8,6 +8,8 @@
 
 namespace quilmark {
 
+class InputFile;
+
 // Called once per record, in file order, with its index, Offset and list text (Latin-1 bytes).
 using DirectoryRecordCallback = std::function<void(int index, std::int32_t offset, const std::string& listText)>;
 
@@ -15,5 +17,11 @@ using DirectoryRecordCallback = std::function<void(int index, std::int32_t offse
 // once the directory has passed the checks, so a refused archive leaves nothing half-listed.
 // Throws QuilmarkError naming the archive and the problem.
 DatDirectory ReadDatDirectory(const std::string& path, const DirectoryRecordCallback& onRecord = {});
+
+// The same for an archive that is open already.
+DatDirectory ReadDatDirectory(const InputFile& archive);
+
+// Calls onRecord for every record of the directory, in file order.
+void ForEachRecord(const DatDirectory& directory, const DirectoryRecordCallback& onRecord);
 
 }  // namespace quilmark

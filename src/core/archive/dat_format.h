@@ -24,12 +24,16 @@ using NameField = std::array<char, kNameFieldSize>;
 struct DatEntry {
     std::int32_t Offset = 0;
     NameField Name{};  // exactly as stored, NUL bytes included
+
+    bool operator==(const DatEntry&) const = default;
 };
 
 // RecordCount records, the EndRecord included, in file order.
 struct DatDirectory {
     std::int32_t RecordCount = 0;
     std::vector<DatEntry> Entries;
+
+    bool operator==(const DatDirectory&) const = default;
 };
 
 // Where the data area starts behind a directory of recordCount records.

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <sys/stat.h>
 
+#include "archive/dat_directory_reader.h"
 #include "shared/binary_file.h"
 #include "shared/latin1_text.h"
 #include "shared/number_forms.h"
@@ -63,20 +64,10 @@ void RequireFolder(const std::string& workFolder) {
     if (!S_ISDIR(info.st_mode)) throw QuilmarkError(workFolder + ": is not a folder");
 }
 
-bool SameDirectory(const DatDirectory& a, const DatDirectory& b) {
-    if (a.RecordCount != b.RecordCount || a.Entries.size() != b.Entries.size()) return false;
-    return std::equal(a.Entries.begin(), a.Entries.end(), b.Entries.begin(), [](const DatEntry& x, const DatEntry& y) {
-        return x.Offset == y.Offset && x.Name == y.Name;
-    });
-}
-
 // The directory is the one read at opening; the file must still match it, or the entries' bytes
 // would be cut at the wrong places.
 void RequireUnchangedArchive(const InputFile& archive, const DatDirectory& directory) {
-    const auto headLength =
-        static_cast<std::size_t>(std::min<std::int64_t>(archive.Size(), FirstDataOffset(kMaxRecordCount)));
-    const DatDirectory current = DecodeDirectory(archive.ReadRange(0, headLength), archive.Size(), archive.Path());
-    if (!SameDirectory(current, directory)) {
+    if (ReadDatDirectory(archive) != directory) {
         throw QuilmarkError(archive.Path() +
                             ": the archive has changed since it was opened; open it again, then extract");
     }
