@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "archive/archive_state.h"
 #include "archive/dat_directory_reader.h"
 #include "archive/dat_format.h"
 #include "archive/palette.h"
@@ -55,10 +56,7 @@ void CheckDirectory(const DatDirectory& directory, std::span<const std::uint8_t>
 }
 
 void CheckPalette(const std::string& path, const DatDirectory& directory, std::span<const std::uint8_t> bytes) {
-    std::int32_t paletteOffset = 0;
-    for (const DatEntry& entry : directory.Entries) {
-        if (IsPaletteEntryName(ListText(entry))) paletteOffset = entry.Offset;
-    }
+    const std::int32_t paletteOffset = PaletteEntryOffset(directory);
     PaletteBytes paletteBytes{};
     Palette palette{};
     LoadArchivePalette(path, paletteOffset, paletteBytes, palette);

@@ -7,14 +7,19 @@ namespace quilmark {
 
 std::string ArchiveNotFoundMessage(const std::string& datPath) { return datPath + " is not found"; }
 
+std::int32_t PaletteEntryOffset(const DatDirectory& directory) {
+    std::int32_t offset = 0;
+    for (const DatEntry& entry : directory.Entries) {
+        if (IsPaletteEntryName(ListText(entry))) offset = entry.Offset;
+    }
+    return offset;
+}
+
 void OpenArchive(ArchiveState& state, const std::string& datPath, const DirectoryRecordCallback& onRecord) {
     if (!FileExists(datPath)) throw QuilmarkError(ArchiveNotFoundMessage(datPath));
 
     DatDirectory directory = ReadDatDirectory(datPath);
-    std::int32_t paletteOffset = 0;
-    for (const DatEntry& entry : directory.Entries) {
-        if (IsPaletteEntryName(ListText(entry))) paletteOffset = entry.Offset;  // the last match wins
-    }
+    const std::int32_t paletteOffset = PaletteEntryOffset(directory);
     PaletteBytes paletteBytes = state.PaletteBytes;
     Palette palette = state.Palette;
     LoadArchivePalette(datPath, paletteOffset, paletteBytes, palette);

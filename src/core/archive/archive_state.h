@@ -19,6 +19,9 @@ struct ArchiveState {
     quilmark::Palette Palette{};
 };
 
+// The Offset of the palette entry; the last one when several are named so, 0 when none is.
+std::int32_t PaletteEntryOffset(const DatDirectory& directory);
+
 // The message for an archive path that names no file.
 std::string ArchiveNotFoundMessage(const std::string& datPath);
 
