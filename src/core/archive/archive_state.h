@@ -13,7 +13,7 @@ namespace quilmark {
 struct ArchiveState {
     quilmark::DatDirectory DatDirectory;
     std::string DatPath;
-    std::string DatName = "PANZER2.DAT";  // the kind chosen in the open dialog
+    std::string DatName = kPanzerDatName;  // the kind chosen in the open dialog
     std::int32_t PaletteOffset = 0;       // 0: the open archive has no GAME.PAL
     quilmark::PaletteBytes PaletteBytes{};
     quilmark::Palette Palette{};

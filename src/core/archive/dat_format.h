@@ -19,6 +19,10 @@ inline constexpr std::int32_t kMaxRecordCount = 32768;
 inline constexpr std::int32_t kMaxBuildEntries = 32766;
 inline constexpr std::int64_t kMaxArchiveLength = 0x7FFFFFFF;
 
+// The file names of the game's two archives.
+inline constexpr const char* kPanzerDatName = "PANZER2.DAT";
+inline constexpr const char* kModgenDatName = "MODGEN.DAT";
+
 using NameField = std::array<char, kNameFieldSize>;
 
 struct DatEntry {

@@ -4,14 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "archive/dat_format.h"
 #include "shared/file_system.h"
 #include "shared/progress_window.h"
 #include "tools/tool_progress.h"
 
 namespace quilmark {
-
-inline constexpr const char* kPanzerDatName = "PANZER2.DAT";
-inline constexpr const char* kModgenDatName = "MODGEN.DAT";
 
 struct BuildResult {
     std::string ArchivePath;

@@ -135,7 +135,7 @@ std::vector<ArchiveMember> DemoArchiveMembers() {
 }
 
 std::string WriteDemoArchive(const std::string& folder) {
-    const std::string path = WithTrailingSeparator(folder) + kDemoArchiveName;
+    const std::string path = WithTrailingSeparator(folder) + kPanzerDatName;
     const Bytes bytes = BuildArchiveBytes(DemoArchiveMembers());
     OutputFile file(path);
     file.Write(bytes);

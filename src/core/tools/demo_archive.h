@@ -7,8 +7,6 @@
 
 namespace quilmark {
 
-inline constexpr const char* kDemoArchiveName = "PANZER2.DAT";
-
 // The entries of the demo archive, in directory order: the palette, sprite entries (an
 // animation, a picture larger than the picture frame, a few hundred small pictures, an empty
 // picture, a picture with format errors), text entries and entries of other kinds, all made here.

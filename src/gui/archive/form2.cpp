@@ -22,9 +22,6 @@ namespace quilmark::gui {
 
 namespace {
 
-constexpr const char* kPanzer2 = "PANZER2.DAT";
-constexpr const char* kModgen = "MODGEN.DAT";
-
 template <typename Control>
 Control* Placed(Control* control, const char* name, const QRect& place) {
     control->setObjectName(name);
@@ -81,7 +78,7 @@ Form2::Form2(Module1& module1, MessageSink& messages, const ScreenUnits& units, 
     connect(c.Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
     connect(c.Command2, &QPushButton::clicked, this, &Form2::Command2_Click);
 
-    module1_.Archive.DatName = kPanzer2;
+    module1_.Archive.DatName = kPanzerDatName;
     c.File1->SetPattern(module1_.Archive.DatName);
 }
 
@@ -109,8 +106,8 @@ void Form2::ChooseArchiveKind(const char* datName) {
     controls_.File1->SetPattern(module1_.Archive.DatName);
 }
 
-void Form2::Option1_Click() { ChooseArchiveKind(kPanzer2); }
-void Form2::Option2_Click() { ChooseArchiveKind(kModgen); }
+void Form2::Option1_Click() { ChooseArchiveKind(kPanzerDatName); }
+void Form2::Option2_Click() { ChooseArchiveKind(kModgenDatName); }
 
 void Form2::Command1_Click() {
     ReadArchive(ArchivePathInFolder(controls_.File1->Folder(), module1_.Archive.DatName));
@@ -129,10 +126,10 @@ void Form2::OpenFromCommandLine(const std::string& path) {
     }
     // Only a change of kind counts as a click on the other option button.
     const std::string kind = ComparableName(name);
-    if (kind != module1_.Archive.DatName && kind == kPanzer2) {
+    if (kind != module1_.Archive.DatName && kind == kPanzerDatName) {
         controls_.Option1->setChecked(true);
         Option1_Click();
-    } else if (kind != module1_.Archive.DatName && kind == kModgen) {
+    } else if (kind != module1_.Archive.DatName && kind == kModgenDatName) {
         controls_.Option2->setChecked(true);
         Option2_Click();
     }
