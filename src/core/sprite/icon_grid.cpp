@@ -14,7 +14,7 @@ void ClearIconGrid(SpriteViewState& state, PictureBoxGrid& grid, MainWindowContr
     controls.SetText3("");
     state.SingleView = false;
     grid.RepaintFrame();
-    state.Layout = GridLayout{kFirstBoxLeft, kFirstBoxTop, kCellGap, 0};
+    state.Layout = GridLayout{};
 }
 
 void PlaceBox(SpriteViewState& state, PictureBoxGrid& grid, int width, int height, const PictureHeader& header) {

@@ -7,9 +7,8 @@
 
 namespace quilmark {
 
-inline constexpr int kFirstBoxLeft = 200;  // screen units from the frame's left edge
-inline constexpr int kFirstBoxTop = 800;   // below the frame's buttons and fields
-inline constexpr int kCellGap = 15;
+// The size, in screen units each way, a box gets back when an entry is shown afresh.
+inline constexpr int kDefaultBoxUnits = 100;
 
 // Hides and erases boxes 1 to BoxesLoaded, empties Text3, leaves single view, repaints, and puts
 // the next box back at the first grid place.

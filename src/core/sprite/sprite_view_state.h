@@ -18,11 +18,15 @@ struct IconDataRecord {
 
 inline constexpr int kIconDataSlots = 9999;  // slots 1 to 9999; a series never needs more
 
+inline constexpr int kFirstBoxLeft = 200;  // screen units from the frame's left edge
+inline constexpr int kFirstBoxTop = 800;   // below the frame's buttons and fields
+inline constexpr int kCellGap = 15;
+
 // Where the next box of a series goes, in screen units from the frame's top-left corner.
 struct GridLayout {
-    std::int32_t NextLeft = 200;
-    std::int32_t NextTop = 800;
-    std::int32_t CellGap = 15;
+    std::int32_t NextLeft = kFirstBoxLeft;
+    std::int32_t NextTop = kFirstBoxTop;
+    std::int32_t CellGap = kCellGap;
     std::int32_t RowHeight = 0;
 };
 

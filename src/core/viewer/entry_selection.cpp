@@ -14,8 +14,6 @@ namespace quilmark {
 
 namespace {
 
-constexpr int kDefaultBoxUnits = 100;
-
 std::optional<std::string> LineText(const PictureView& view, int line) {
     const DatDirectory& directory = view.Module.Archive.DatDirectory;
     if (line < 0 || line >= directory.RecordCount) return std::nullopt;

@@ -5,12 +5,6 @@
 
 namespace quilmark {
 
-namespace {
-
-constexpr int kDefaultBoxUnits = 100;
-
-}  // namespace
-
 std::string PaletteToolTip(int colourNumber, ColourValue colour) {
     return "Palette # " + SignPadded(colourNumber) + " : (red=" + SignPadded(RedOf(colour)) +
            ", green=" + SignPadded(GreenOf(colour)) + ", blue=" + SignPadded(BlueOf(colour)) + ")";
