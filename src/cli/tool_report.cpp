@@ -4,6 +4,7 @@
 #include <ostream>
 #include <unistd.h>
 
+#include "shared/line_breaks.h"
 #include "shared/quilmark_error.h"
 
 namespace quilmark::cli {
@@ -18,21 +19,11 @@ std::string ProgramFolder() {
     return slash == 0 ? "/" : program.substr(0, slash);
 }
 
-std::string TerminalText(const std::string& message) {
-    std::string text;
-    for (std::size_t i = 0; i < message.size(); ++i) {
-        const char c = message[i];
-        if (c == '\r' && i + 1 < message.size() && message[i + 1] == '\n') continue;
-        text += c == '\r' ? '\n' : c;
-    }
-    return text;
-}
-
 void FinishToolRun(const ToolReport& report, const VerbOutput& output) {
     if (report.Outcome != ToolOutcome::Finished || report.SkippedEntries > 0) {
-        throw QuilmarkError(TerminalText(report.Message));
+        throw QuilmarkError(LineBreaksForDisplay(report.Message));
     }
-    output.Out << TerminalText(report.Message) << '\n';
+    output.Out << LineBreaksForDisplay(report.Message) << '\n';
 }
 
 }  // namespace quilmark::cli

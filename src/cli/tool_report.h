@@ -11,11 +11,8 @@ namespace quilmark::cli {
 // folder; empty when it cannot be found.
 std::string ProgramFolder();
 
-// A message of the windows for a terminal: its line breaks as plain line feeds.
-std::string TerminalText(const std::string& message);
-
-// Prints a finished run's message; a refused, failed or incomplete run throws it, so that it goes
-// to stderr and the program exits with status 1.
+// Prints a finished run's message, its line breaks as plain line feeds; a refused, failed or
+// incomplete run throws it, so that it goes to stderr and the program exits with status 1.
 void FinishToolRun(const ToolReport& report, const VerbOutput& output);
 
 }  // namespace quilmark::cli
