@@ -49,13 +49,7 @@ Form6::Form6(Module1& module1, MessageSink& messages, const std::vector<std::str
     connect(c.Command2, &QPushButton::clicked, this, &Form6::Command2_Click);
 
     // No Load of its own: the lists start at the working folder, where shplist.txt is saved.
-    for (const std::string& folder : {StartFolder(), std::string("/")}) {
-        try {
-            picker_->SetFolder(folder);
-            break;
-        } catch (const QuilmarkError&) {
-        }
-    }
+    picker_->StartAt(StartFolder());
 }
 
 Form6::~Form6() = default;

@@ -21,6 +21,17 @@ FolderPicker::FolderPicker(DriveList& drive1, FolderList& dir1, FileList& file1,
 
 void FolderPicker::SetFolder(const std::string& path) { dir1_.SetPath(path); }
 
+void FolderPicker::StartAt(const std::string& folder) {
+    for (const std::string& start : {folder, std::string(kFallbackDrive)}) {
+        try {
+            dir1_.SetPath(start);
+            return;
+        } catch (const QuilmarkError&) {
+            // The folder is gone; the root stands in.
+        }
+    }
+}
+
 void FolderPicker::Refresh() {
     dir1_.Refresh();
     file1_.Refresh();

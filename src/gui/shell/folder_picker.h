@@ -32,6 +32,8 @@ public:
 
     // Sets Dir1's current folder (a program setting it); throws QuilmarkError like FolderList.
     void SetFolder(const std::string& path);
+    // Where a dialog's lists start: folder, or the fallback drive's root when folder cannot be listed.
+    void StartAt(const std::string& folder);
     void Refresh();
 
 signals:

@@ -94,14 +94,7 @@ void Form1::StartUp(const ShellSettings& settings) {
     form2_ = std::make_unique<Form2>(module1_, messages_, units_, settings.Drives, this);
     connect(form2_.get(), &Form2::archiveRead, this, &Form1::ShowReadArchive);
     connect(form2_.get(), &Form2::dialogClosed, this, [this] { setEnabled(true); });
-    for (const std::string& folder : {settings.OpenDialogFolder, std::string("/")}) {
-        try {
-            form2_->picker().SetFolder(folder);
-            break;
-        } catch (const std::exception&) {
-            // The start folder is gone: the root stands in.
-        }
-    }
+    form2_->picker().StartAt(settings.OpenDialogFolder);
 
     controls_.Text4->setText("10");
     LoadBuiltinPalette(module1_.Archive.Palette);

@@ -90,13 +90,7 @@ Form4::Form4(Module1& module1, MessageSink& messages, ProgressWindow& progress, 
     connect(c.Command2, &QPushButton::clicked, this, &Form4::Command2_Click);
     connect(c.Command3, &QPushButton::clicked, this, &Form4::Command3_Click);
 
-    for (const std::string& folder : {StartFolder(), std::string("/")}) {
-        try {
-            picker_->SetFolder(folder);
-            break;
-        } catch (const QuilmarkError&) {
-        }
-    }
+    picker_->StartAt(StartFolder());
 }
 
 Form4::~Form4() = default;

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "shared/quilmark_error.h"
 #include "shell/display_text.h"
 #include "shell/drive_list.h"
 #include "shell/file_list.h"
@@ -66,13 +65,7 @@ Form5::Form5(Module1& module1, MessageSink& messages, ProgressWindow& progress, 
     connect(c.Command1, &QPushButton::clicked, this, &Form5::Command1_Click);
     connect(c.Command2, &QPushButton::clicked, this, &Form5::Command2_Click);
 
-    for (const std::string& folder : {StartFolder(), std::string("/")}) {
-        try {
-            picker_->SetFolder(folder);
-            break;
-        } catch (const QuilmarkError&) {
-        }
-    }
+    picker_->StartAt(StartFolder());
 }
 
 Form5::~Form5() = default;
