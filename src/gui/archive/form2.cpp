@@ -1,11 +1,9 @@
 #include "archive/form2.h"
 
-#include <QCloseEvent>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QWindow>
 #include <exception>
 
 #include "archive/archive_path.h"
@@ -33,16 +31,9 @@ Control* Placed(Control* control, const char* name, const QRect& place) {
 
 Form2::Form2(Module1& module1, MessageSink& messages, const ScreenUnits& units, const std::vector<std::string>& drives,
              QWidget* owner)
-    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : FolderDialog("Form2", kForm2Caption, QSize(units.ToPixelsX(4680), units.ToPixelsY(4185)), owner),
       module1_(module1),
-      messages_(messages),
-      owner_(owner) {
-    setObjectName("Form2");
-    setFont(WindowFont());
-    setWindowTitle(kForm2Caption);
-    setFixedSize(units.ToPixelsX(4680), units.ToPixelsY(4185));
-    if (owner_ != nullptr) setWindowIcon(owner_->windowIcon());
-
+      messages_(messages) {
     Form2Controls& c = controls_;
     c.Drive1 = Placed(new DriveList(this), "Drive1", units.ToPixels(120, 120, 2175, 315));
     c.Drive1->setToolTip("Click to change drive.");
@@ -72,7 +63,7 @@ Form2::Form2(Module1& module1, MessageSink& messages, const ScreenUnits& units, 
     QWidget* order[] = {c.Drive1, c.Dir1, c.File1, c.Command1, c.Command2, c.Option1, c.Option2};
     for (std::size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 
-    picker_ = new FolderPicker(*c.Drive1, *c.Dir1, *c.File1, messages_, this);
+    AttachPicker(*c.Drive1, *c.Dir1, *c.File1, messages_);
     connect(c.Option1, &QRadioButton::clicked, this, &Form2::Option1_Click);
     connect(c.Option2, &QRadioButton::clicked, this, &Form2::Option2_Click);
     connect(c.Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
@@ -85,19 +76,9 @@ Form2::Form2(Module1& module1, MessageSink& messages, const ScreenUnits& units, 
 Form2::~Form2() = default;
 
 void Form2::ShowOverOwner() {
-    if (owner_ != nullptr) {
-        move(owner_->frameGeometry().center() - rect().center());
-        // Keeps the dialog above the main window on the screen.
-        winId();
-        if (QWindow* window = windowHandle(); window != nullptr && owner_->windowHandle() != nullptr) {
-            window->setTransientParent(owner_->windowHandle());
-        }
-    }
     // Files may have come or gone on disk since the dialog was last up.
-    picker_->Refresh();
-    show();
-    raise();
-    activateWindow();
+    picker().Refresh();
+    ShowCentredOverOwner();
 }
 
 void Form2::ChooseArchiveKind(const char* datName) {
@@ -120,7 +101,7 @@ void Form2::OpenFromCommandLine(const std::string& path) {
     const std::string folder = ToUtf8(file.absolutePath());
     const std::string name = ToUtf8(file.fileName());
     try {
-        picker_->SetFolder(folder);
+        picker().SetFolder(folder);
     } catch (const std::exception&) {
         // A folder that is not there leaves the list where it was; the read names the file.
     }
@@ -157,11 +138,6 @@ void Form2::ReadArchive(const std::string& datPath) {
 void Form2::CloseDialog() {
     emit dialogClosed();
     hide();
-}
-
-void Form2::closeEvent(QCloseEvent* event) {
-    if (isVisible()) emit dialogClosed();
-    event->accept();
 }
 
 }  // namespace quilmark::gui

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QStringList>
-#include <QWidget>
 #include <string>
 #include <vector>
 
 #include "shared/message_sink.h"
 #include "shared/module1.h"
+#include "shell/folder_dialog.h"
 #include "shell/screen_units.h"
 
 class QGroupBox;
@@ -18,7 +18,6 @@ namespace quilmark::gui {
 class DriveList;
 class FileList;
 class FolderList;
-class FolderPicker;
 
 struct Form2Controls {
     DriveList* Drive1 = nullptr;
@@ -32,10 +31,9 @@ struct Form2Controls {
 };
 
 // The open dialog: the user picks the folder and the archive kind, and the read button opens
-// that archive into the shared state. Created once, hidden; only shown and hidden afterwards, so
-// it keeps its folder and option. It has no close button and is left through its two buttons
-// (a close request from the window system counts as "Cancel").
-class Form2 : public QWidget {
+// that archive into the shared state. Created hidden at start-up; it keeps its folder and option,
+// and is left through its two buttons.
+class Form2 : public FolderDialog {
     Q_OBJECT
 
 public:
@@ -45,7 +43,6 @@ public:
     ~Form2() override;
 
     const Form2Controls& controls() const { return controls_; }
-    FolderPicker& picker() const { return *picker_; }
 
     // Shows the dialog centred over the main window, its lists read again.
     void ShowOverOwner();
@@ -57,17 +54,12 @@ public:
 signals:
     // A read succeeded; the lines are the new directory's list texts, one per record.
     void archiveRead(const QStringList& listLines);
-    // The dialog goes; the main window is to be usable again.
-    void dialogClosed();
 
 public slots:
     void Option1_Click();
     void Option2_Click();
     void Command1_Click();
     void Command2_Click();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void ChooseArchiveKind(const char* datName);
@@ -76,9 +68,7 @@ private:
 
     Module1& module1_;
     MessageSink& messages_;
-    QWidget* owner_;
     Form2Controls controls_;
-    FolderPicker* picker_ = nullptr;
 };
 
 inline constexpr const char* kForm2Caption = "Quilmark -Select Panzer2.dat library";

@@ -1,6 +1,5 @@
 #include "reports/form6.h"
 
-#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -19,16 +18,7 @@
 namespace quilmark::gui {
 
 Form6::Form6(Module1& module1, MessageSink& messages, const std::vector<std::string>& drives, QWidget* owner)
-    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      module1_(module1),
-      messages_(messages),
-      owner_(owner) {
-    setObjectName("Form6");
-    setFont(WindowFont());
-    setWindowTitle(kForm6Caption);
-    setFixedSize(322, 252);
-    if (owner_ != nullptr) setWindowIcon(owner_->windowIcon());
-
+    : FolderDialog("Form6", kForm6Caption, QSize(322, 252), owner), module1_(module1), messages_(messages) {
     Form6Controls& c = controls_;
     c.Label1 = PlacedAt(new QLabel("Compare current Panzer2.dat content with shiplist.", this), "Label1", 7, 0, 309, 22);
     c.Drive1 = PlacedAt(new DriveList(this), "Drive1", 7, 21, 162, 21);
@@ -43,20 +33,20 @@ Form6::Form6(Module1& module1, MessageSink& messages, const std::vector<std::str
     c.Command1 = PlacedAt(new WrappingButton("Read shiplist and compare", this), "Command1", 7, 217, 162, 29);
     c.Command2 = PlacedAt(new WrappingButton("Cancel", this), "Command2", 175, 217, 141, 29);
 
-    picker_ = new FolderPicker(*c.Drive1, *c.Dir1, *c.File1, messages_, this);
+    AttachPicker(*c.Drive1, *c.Dir1, *c.File1, messages_);
     connect(c.File1, &QListWidget::itemClicked, this, &Form6::File1_Click);
     connect(c.Command1, &QPushButton::clicked, this, &Form6::Command1_Click);
     connect(c.Command2, &QPushButton::clicked, this, &Form6::Command2_Click);
 
     // No Load of its own: the lists start at the working folder, where shplist.txt is saved.
-    picker_->StartAt(StartFolder());
+    picker().StartAt(StartFolder());
 }
 
 Form6::~Form6() = default;
 
 void Form6::ShowOverOwner() {
     controls_.File1->SetPattern("*.txt");
-    ShowDialogOver(*this, owner_);
+    ShowCentredOverOwner();
 }
 
 void Form6::File1_Click() {
@@ -83,11 +73,6 @@ void Form6::Command2_Click() { CloseDialog(); }
 void Form6::CloseDialog() {
     emit dialogClosed();
     hide();
-}
-
-void Form6::closeEvent(QCloseEvent* event) {
-    if (isVisible()) emit dialogClosed();
-    event->accept();
 }
 
 }  // namespace quilmark::gui

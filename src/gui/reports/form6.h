@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QWidget>
 #include <string>
 #include <vector>
 
 #include "shared/message_sink.h"
 #include "shared/module1.h"
+#include "shell/folder_dialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -16,7 +16,6 @@ namespace quilmark::gui {
 class DriveList;
 class FileList;
 class FolderList;
-class FolderPicker;
 
 struct Form6Controls {
     QLabel* Label1 = nullptr;
@@ -29,10 +28,8 @@ struct Form6Controls {
 };
 
 // The comparison dialog: compares the open archive's entries with a list file picked here and
-// writes the differences to the report file. Created on first use, then only shown and hidden,
-// so it keeps its folder and Text1. It has no close button; a close request from the window
-// system counts as "Cancel".
-class Form6 : public QWidget {
+// writes the differences to the report file. Created on first use; it keeps its folder and Text1.
+class Form6 : public FolderDialog {
     Q_OBJECT
 
 public:
@@ -40,30 +37,20 @@ public:
     ~Form6() override;
 
     const Form6Controls& controls() const { return controls_; }
-    FolderPicker& picker() const { return *picker_; }
 
     void ShowOverOwner();
-
-signals:
-    // The dialog went; the main window is to be usable again.
-    void dialogClosed();
 
 public slots:
     void File1_Click();
     void Command1_Click();
     void Command2_Click();
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     void CloseDialog();
 
     Module1& module1_;
     MessageSink& messages_;
-    QWidget* owner_;
     Form6Controls controls_;
-    FolderPicker* picker_ = nullptr;
 };
 
 inline constexpr const char* kForm6Caption = "Quilmark - Compare with Shiplist.txt";

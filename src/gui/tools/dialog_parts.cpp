@@ -5,7 +5,6 @@
 #include <QPalette>
 #include <QStyleOptionButton>
 #include <QStylePainter>
-#include <QWindow>
 
 #include "shell/display_text.h"
 
@@ -40,19 +39,6 @@ void WrappingButton::paintEvent(QPaintEvent*) {
     const int margin = style()->pixelMetric(QStyle::PM_ButtonMargin, &option, this);
     painter.drawItemText(rect().adjusted(margin, 0, -margin, 0), Qt::AlignCenter | Qt::TextWordWrap, palette(),
                          isEnabled(), text(), QPalette::ButtonText);
-}
-
-void ShowDialogOver(QWidget& dialog, QWidget* owner) {
-    if (owner != nullptr) {
-        dialog.move(owner->frameGeometry().center() - dialog.rect().center());
-        dialog.winId();
-        if (QWindow* window = dialog.windowHandle(); window != nullptr && owner->windowHandle() != nullptr) {
-            window->setTransientParent(owner->windowHandle());
-        }
-    }
-    dialog.show();
-    dialog.raise();
-    dialog.activateWindow();
 }
 
 std::string StartFolder() {

@@ -37,9 +37,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// Centres a dialog over its owner, keeps it above it on screen, and shows it.
-void ShowDialogOver(QWidget& dialog, QWidget* owner);
-
 // The folder the dialogs' folder lists start in: the program's working folder, "/" when that
 // cannot be read.
 std::string StartFolder();

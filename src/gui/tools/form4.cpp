@@ -1,6 +1,5 @@
 #include "tools/form4.h"
 
-#include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,18 +47,11 @@ QPixmap PaletteMosaic(const QSize& size) {
 
 Form4::Form4(Module1& module1, MessageSink& messages, ProgressWindow& progress, const std::vector<std::string>& drives,
              QWidget* owner)
-    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : FolderDialog("Form4", kForm4Caption, QSize(496, 323), owner),
       module1_(module1),
       messages_(messages),
       progress_(progress),
-      owner_(owner),
       drives_(drives) {
-    setObjectName("Form4");
-    setFont(WindowFont());
-    setWindowTitle(kForm4Caption);
-    setFixedSize(496, 323);
-    if (owner_ != nullptr) setWindowIcon(owner_->windowIcon());
-
     Form4Controls& c = controls_;
     c.Drive1 = PlacedAt(new DriveList(this), "Drive1", 14, 7, 141, 21);
     c.Drive1->SetDrives(drives_);
@@ -83,32 +75,25 @@ Form4::Form4(Module1& module1, MessageSink& messages, ProgressWindow& progress, 
     }
     c.Label2->setFont(DialogFont(false));
 
-    picker_ = new FolderPicker(*c.Drive1, *c.Dir1, *c.File1, messages_, this);
-    connect(picker_, &FolderPicker::folderChanged, this, &Form4::FolderShown);
-    connect(picker_, &FolderPicker::driveChanged, this, [this] { picker_->Refresh(); });
+    AttachPicker(*c.Drive1, *c.Dir1, *c.File1, messages_);
+    FollowFolderChangesIn(*c.Text1);
     connect(c.Command1, &QPushButton::clicked, this, &Form4::Command1_Click);
     connect(c.Command2, &QPushButton::clicked, this, &Form4::Command2_Click);
     connect(c.Command3, &QPushButton::clicked, this, &Form4::Command3_Click);
 
-    picker_->StartAt(StartFolder());
+    picker().StartAt(StartFolder());
 }
 
 Form4::~Form4() = default;
 
 void Form4::ShowOverOwner() {
     if (!loaded_) Form_Load();
-    ShowDialogOver(*this, owner_);
+    ShowCentredOverOwner();
 }
 
 void Form4::Form_Load() {
     loaded_ = true;
     controls_.Text1->setText(FromUtf8(controls_.Dir1->Path()));
-}
-
-// Dir1 moved: the folder field follows it, and both lists are read again.
-void Form4::FolderShown() {
-    controls_.Text1->setText(FromUtf8(controls_.Dir1->Path()));
-    picker_->Refresh();
 }
 
 void Form4::Command1_Click() {
@@ -122,13 +107,13 @@ void Form4::Command1_Click() {
     }
     if (!made) return;
     try {
-        picker_->SetFolder(*made);
+        picker().SetFolder(*made);
     } catch (const QuilmarkError& error) {
         const int errorNumber = ::access(made->c_str(), R_OK | X_OK) == 0 ? 0 : errno;
         messages_.ShowMessage(FolderCreationFailedMessage(errorNumber, error.what()));
         return;
     }
-    picker_->Refresh();
+    picker().Refresh();
     controls_.Text1->setText(FromUtf8(controls_.Dir1->Path()));
 }
 
@@ -138,7 +123,7 @@ void Form4::Command2_Click() {
                                             module1_.Program.AppFolder, progress, drives_);
     messages_.ShowMessage(report.Message);
     if (report.Outcome == ToolOutcome::Refused) return;
-    picker_->Refresh();
+    picker().Refresh();
     CloseDialog();
 }
 
@@ -147,11 +132,6 @@ void Form4::Command3_Click() { CloseDialog(); }
 void Form4::CloseDialog() {
     hide();
     emit dialogClosed();
-}
-
-void Form4::closeEvent(QCloseEvent* event) {
-    if (isVisible()) emit dialogClosed();
-    event->accept();
 }
 
 }  // namespace quilmark::gui

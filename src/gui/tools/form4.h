@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QWidget>
 #include <string>
 #include <vector>
 
 #include "shared/message_sink.h"
 #include "shared/module1.h"
 #include "shared/progress_window.h"
+#include "shell/folder_dialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -17,7 +17,6 @@ namespace quilmark::gui {
 class DriveList;
 class FileList;
 class FolderList;
-class FolderPicker;
 
 struct Form4Controls {
     DriveList* Drive1 = nullptr;
@@ -34,10 +33,8 @@ struct Form4Controls {
 };
 
 // The extraction dialog: writes every entry of the open archive into the folder of Text1, and
-// makes new folders for that. Created on first use, then only shown and hidden, so it keeps its
-// folder and fields. It has no close button; a close request from the window system counts as
-// "Cancel".
-class Form4 : public QWidget {
+// makes new folders for that. Created on first use.
+class Form4 : public FolderDialog {
     Q_OBJECT
 
 public:
@@ -47,35 +44,24 @@ public:
     ~Form4() override;
 
     const Form4Controls& controls() const { return controls_; }
-    FolderPicker& picker() const { return *picker_; }
 
     // Shows the dialog over the main window; the first showing runs Load.
     void ShowOverOwner();
-
-signals:
-    // The dialog went; the main window is to be shown again.
-    void dialogClosed();
 
 public slots:
     void Command1_Click();
     void Command2_Click();
     void Command3_Click();
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     void Form_Load();
-    void FolderShown();
     void CloseDialog();
 
     Module1& module1_;
     MessageSink& messages_;
     ProgressWindow& progress_;
-    QWidget* owner_;
     std::vector<std::string> drives_;
     Form4Controls controls_;
-    FolderPicker* picker_ = nullptr;
     bool loaded_ = false;
 };
 

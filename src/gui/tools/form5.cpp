@@ -1,6 +1,5 @@
 #include "tools/form5.h"
 
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,19 +19,12 @@ namespace quilmark::gui {
 
 Form5::Form5(Module1& module1, MessageSink& messages, ProgressWindow& progress, const std::vector<std::string>& drives,
              QWidget* owner)
-    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : FolderDialog("Form5", kForm5Caption, QSize(343, 492), owner),
       module1_(module1),
       messages_(messages),
       progress_(progress),
-      owner_(owner),
       drives_(drives),
       newDatName_(kPanzerDatName) {
-    setObjectName("Form5");
-    setFont(WindowFont());
-    setWindowTitle(kForm5Caption);
-    setFixedSize(343, 492);
-    if (owner_ != nullptr) setWindowIcon(owner_->windowIcon());
-
     Form5Controls& c = controls_;
     c.Label2 = PlacedAt(new QLabel(this), "Label2", 8, 8, 329, 129);
     c.Label2->setFont(DialogFont(true, 12));
@@ -57,15 +49,14 @@ Form5::Form5(Module1& module1, MessageSink& messages, ProgressWindow& progress, 
     c.Command2 = PlacedAt(new WrappingButton("Cancel", this), "Command2", 175, 451, 162, 36);
     for (QWidget* bold : std::initializer_list<QWidget*>{c.Command1, c.Command2, c.Label1}) bold->setFont(DialogFont());
 
-    picker_ = new FolderPicker(*c.Drive1, *c.Dir1, *c.File1, messages_, this);
-    connect(picker_, &FolderPicker::folderChanged, this, &Form5::FolderShown);
-    connect(picker_, &FolderPicker::driveChanged, this, [this] { picker_->Refresh(); });
+    AttachPicker(*c.Drive1, *c.Dir1, *c.File1, messages_);
+    FollowFolderChangesIn(*c.Text1);
     connect(c.Option1, &QRadioButton::clicked, this, &Form5::Option1_Click);
     connect(c.Option2, &QRadioButton::clicked, this, &Form5::Option2_Click);
     connect(c.Command1, &QPushButton::clicked, this, &Form5::Command1_Click);
     connect(c.Command2, &QPushButton::clicked, this, &Form5::Command2_Click);
 
-    picker_->StartAt(StartFolder());
+    picker().StartAt(StartFolder());
 }
 
 Form5::~Form5() = default;
@@ -73,19 +64,14 @@ Form5::~Form5() = default;
 void Form5::ShowOverOwner() {
     if (!loaded_) Form_Load();
     // The folder may have changed on disk since the last showing (an archive built into it).
-    picker_->Refresh();
-    ShowDialogOver(*this, owner_);
+    picker().Refresh();
+    ShowCentredOverOwner();
 }
 
 void Form5::Form_Load() {
     loaded_ = true;
     controls_.Text1->setText(FromUtf8(controls_.Dir1->Path()));
     controls_.Label2->setText(ForDisplay(kForm5Warning));
-}
-
-void Form5::FolderShown() {
-    controls_.Text1->setText(FromUtf8(controls_.Dir1->Path()));
-    picker_->Refresh();
 }
 
 void Form5::ChooseKind(const char* datName) {
@@ -104,7 +90,7 @@ void Form5::Command1_Click() {
         messages_.ShowMessage(report.Message);
         return;
     }
-    picker_->Refresh();
+    picker().Refresh();
     CloseDialog();
     messages_.ShowMessage(report.Message);
 }
@@ -114,11 +100,6 @@ void Form5::Command2_Click() { CloseDialog(); }
 void Form5::CloseDialog() {
     emit dialogClosed();
     hide();
-}
-
-void Form5::closeEvent(QCloseEvent* event) {
-    if (isVisible()) emit dialogClosed();
-    event->accept();
 }
 
 }  // namespace quilmark::gui

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QWidget>
 #include <string>
 #include <vector>
 
 #include "shared/message_sink.h"
 #include "shared/module1.h"
 #include "shared/progress_window.h"
+#include "shell/folder_dialog.h"
 
 class QGroupBox;
 class QLabel;
@@ -19,7 +19,6 @@ namespace quilmark::gui {
 class DriveList;
 class FileList;
 class FolderList;
-class FolderPicker;
 
 struct Form5Controls {
     QLabel* Label2 = nullptr;
@@ -36,10 +35,9 @@ struct Form5Controls {
 };
 
 // The building dialog: packs every file of the folder of Text1 into a new PANZER2.DAT or
-// MODGEN.DAT there. Created on first use, then only shown and hidden, so it keeps its folder and
-// archive kind. It has no close button; a close request from the window system counts as "Cancel".
-// Building never touches the open archive or the main window's list.
-class Form5 : public QWidget {
+// MODGEN.DAT there. Created on first use; it keeps its folder and archive kind. Building never
+// touches the open archive or the main window's list.
+class Form5 : public FolderDialog {
     Q_OBJECT
 
 public:
@@ -48,13 +46,9 @@ public:
     ~Form5() override;
 
     const Form5Controls& controls() const { return controls_; }
-    FolderPicker& picker() const { return *picker_; }
     const std::string& NewDatName() const { return newDatName_; }
 
     void ShowOverOwner();
-
-signals:
-    void dialogClosed();
 
 public slots:
     void Option1_Click();
@@ -62,22 +56,16 @@ public slots:
     void Command1_Click();
     void Command2_Click();
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     void Form_Load();
-    void FolderShown();
     void ChooseKind(const char* datName);
     void CloseDialog();
 
     Module1& module1_;
     MessageSink& messages_;
     ProgressWindow& progress_;
-    QWidget* owner_;
     std::vector<std::string> drives_;
     Form5Controls controls_;
-    FolderPicker* picker_ = nullptr;
     std::string newDatName_;
     bool loaded_ = false;
 };
