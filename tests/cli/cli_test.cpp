@@ -9,6 +9,7 @@
 #include "cli_runner.h"
 #include "scratch_folder.h"
 #include "shared/little_endian.h"
+#include "sprite_fixtures.h"
 #include "sprite/shp_encoder.h"
 #include "sprite/shp_format.h"
 
@@ -20,15 +21,7 @@ using testing::RunCli;
 using Bytes = std::vector<std::uint8_t>;
 
 EncodedPicture Picture(int rows, int cols, int colStart, int rowStart, int colEnd, int rowEnd, Bytes codes = {}) {
-    EncodedPicture picture;
-    picture.Header.Rows = static_cast<std::int16_t>(rows);
-    picture.Header.Cols = static_cast<std::int16_t>(cols);
-    picture.Header.ColStart = colStart;
-    picture.Header.RowStart = rowStart;
-    picture.Header.ColEnd = colEnd;
-    picture.Header.RowEnd = rowEnd;
-    picture.Codes = std::move(codes);
-    return picture;
+    return {testing::Header(rows, cols, colStart, rowStart, colEnd, rowEnd), std::move(codes)};
 }
 
 // The worked example: indices 0A 0B in row 0, then a skip and two pixels of 07 in row 1.

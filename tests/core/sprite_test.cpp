@@ -4,6 +4,7 @@
 
 #include "scratch_folder.h"
 #include "shared/quilmark_error.h"
+#include "sprite_fixtures.h"
 #include "sprite/colour_surface.h"
 #include "sprite/indexed_surface.h"
 #include "sprite/shp_decoder.h"
@@ -15,34 +16,9 @@ namespace {
 
 using Codes = std::vector<std::uint8_t>;
 
-PictureHeader Header(int rows, int cols, int colStart, int rowStart, int colEnd, int rowEnd) {
-    PictureHeader header;
-    header.Rows = static_cast<std::int16_t>(rows);
-    header.Cols = static_cast<std::int16_t>(cols);
-    header.ColStart = colStart;
-    header.RowStart = rowStart;
-    header.ColEnd = colEnd;
-    header.RowEnd = rowEnd;
-    return header;
-}
+using testing::Header;
 
-// Painted pixels as text, one line per row: "." unpainted, otherwise the index in hex.
-std::string Picture(const IndexedSurface& surface) {
-    std::string text;
-    for (int row = 0; row < surface.Height(); ++row) {
-        for (int col = 0; col < surface.Width(); ++col) {
-            if (!surface.Painted(col, row)) {
-                text += ". ";
-            } else {
-                char cell[4];
-                std::snprintf(cell, sizeof cell, "%X ", surface.Index(col, row));
-                text += cell;
-            }
-        }
-        text.back() = '\n';
-    }
-    return text;
-}
+std::string Picture(const IndexedSurface& surface) { return testing::PictureText(surface, " "); }
 
 TEST(DecodePicture, WorkedExample) {
     IndexedSurface surface(4, 2);

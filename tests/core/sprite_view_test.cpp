@@ -16,19 +16,10 @@ namespace {
 
 using testing::EntryIndex;
 using testing::FakePictureView;
+using testing::Header;
 using testing::ScratchFolder;
 using testing::SolidPicture;
 
-PictureHeader Header(int rows, int cols, int colStart, int rowStart, int colEnd, int rowEnd) {
-    PictureHeader header;
-    header.Rows = static_cast<std::int16_t>(rows);
-    header.Cols = static_cast<std::int16_t>(cols);
-    header.ColStart = colStart;
-    header.RowStart = rowStart;
-    header.ColEnd = colEnd;
-    header.RowEnd = rowEnd;
-    return header;
-}
 
 // Pictures of 18 x 18 pixels get boxes of 300 x 300 screen units at 15 units per pixel.
 std::vector<EncodedPicture> SolidPictures(int count, int size = 18) {

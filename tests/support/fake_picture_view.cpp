@@ -1,8 +1,7 @@
 #include "fake_picture_view.h"
 
-#include <cstdio>
-
 #include "archive/palette.h"
+#include "sprite_fixtures.h"
 
 namespace quilmark::testing {
 
@@ -65,21 +64,7 @@ std::vector<int> FakeGrid::VisibleBoxes() const {
 
 std::string FakeGrid::Picture(int box) {
     const FakeBox& target = Box(box);
-    if (!target.Image) return "";
-    std::string text;
-    for (int row = 0; row < target.Image->Height(); ++row) {
-        for (int col = 0; col < target.Image->Width(); ++col) {
-            if (!target.Image->Painted(col, row)) {
-                text += '.';
-            } else {
-                char cell[4];
-                std::snprintf(cell, sizeof cell, "%X", target.Image->Index(col, row));
-                text += cell;
-            }
-        }
-        text += '\n';
-    }
-    return text;
+    return target.Image ? PictureText(*target.Image) : "";
 }
 
 bool FakeControls::IsEnabled(ViewButton button) const {

@@ -1,10 +1,40 @@
 #include "sprite_fixtures.h"
 
+#include <cstdio>
 #include <stdexcept>
 
 #include "archive/archive_state.h"
 
 namespace quilmark::testing {
+
+PictureHeader Header(int rows, int cols, int colStart, int rowStart, int colEnd, int rowEnd) {
+    PictureHeader header;
+    header.Rows = static_cast<std::int16_t>(rows);
+    header.Cols = static_cast<std::int16_t>(cols);
+    header.ColStart = colStart;
+    header.RowStart = rowStart;
+    header.ColEnd = colEnd;
+    header.RowEnd = rowEnd;
+    return header;
+}
+
+std::string PictureText(const IndexedSurface& surface, std::string_view gap) {
+    std::string text;
+    for (int row = 0; row < surface.Height(); ++row) {
+        for (int col = 0; col < surface.Width(); ++col) {
+            if (col > 0) text += gap;
+            if (!surface.Painted(col, row)) {
+                text += '.';
+            } else {
+                char cell[4];
+                std::snprintf(cell, sizeof cell, "%X", surface.Index(col, row));
+                text += cell;
+            }
+        }
+        text += '\n';
+    }
+    return text;
+}
 
 EncodedPicture SolidPicture(int width, int height, std::uint8_t index) {
     IndexedSurface surface(width, height);

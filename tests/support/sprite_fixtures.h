@@ -2,14 +2,23 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "archive/dat_writer.h"
 #include "scratch_folder.h"
 #include "shared/module1.h"
+#include "sprite/indexed_surface.h"
 #include "sprite/shp_encoder.h"
 
 namespace quilmark::testing {
+
+// A picture header with these values, in the order the header stores them.
+PictureHeader Header(int rows, int cols, int colStart, int rowStart, int colEnd, int rowEnd);
+
+// The painted pixels as text, one line per row: "." unpainted, otherwise the index in hex, the
+// cells separated by gap.
+std::string PictureText(const IndexedSurface& surface, std::string_view gap = "");
 
 // A picture of width x height pixels, all of one palette index.
 EncodedPicture SolidPicture(int width, int height, std::uint8_t index);
