@@ -54,7 +54,7 @@ protected:
     SpriteViewState& state = pv.Module.Sprite;
     testing::FakeGrid& grid = pv.Grid;
     testing::FakeControls& controls = pv.Controls;
-    std::vector<std::string>& messages = pv.Messages.Shown;
+    std::vector<std::string>& messages = pv.Messages.Messages;
 
 private:
     ScratchFolder folder_;

@@ -51,7 +51,7 @@ protected:
     testing::ScratchFolder folder;
     testing::FakeGrid& grid = pv.Grid;
     testing::FakeControls& controls = pv.Controls;
-    std::vector<std::string>& messages = pv.Messages.Shown;
+    std::vector<std::string>& messages = pv.Messages.Messages;
 };
 
 TEST_F(ViewerTest, ClickOnASpriteShowsItsFirstSeriesAndNamesIt) {

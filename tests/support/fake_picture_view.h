@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shared/message_sink.h"
+#include "recording_message_sink.h"
 #include "shared/module1.h"
 #include "shared/progress_window.h"
 #include "sprite/indexed_surface.h"
@@ -108,12 +108,6 @@ public:
     std::vector<std::string> Log;
 };
 
-class FakeMessages : public MessageSink {
-public:
-    void ShowMessage(const std::string& text) override { Shown.push_back(text); }
-    std::vector<std::string> Shown;
-};
-
 // Everything the handlers need, with the main window's start values: 12 boxes, MaxIcons 300.
 struct FakePictureView {
     FakePictureView();
@@ -121,7 +115,7 @@ struct FakePictureView {
     FakeGrid Grid;
     FakeControls Controls;
     FakeProgress Progress;
-    FakeMessages Messages;
+    RecordingMessageSink Messages;
     PictureView View{Module, Grid, Controls, Progress, Messages};
 };
 
