@@ -1,5 +1,4 @@
 #include <QAction>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -21,24 +20,17 @@ namespace quilmark::testing {
 namespace fs = std::filesystem;
 using gui::Form6;
 
-std::vector<std::uint8_t> Text(std::string_view text) { return {text.begin(), text.end()}; }
-
 // The working folder and the home folder for one test: the comparison dialog starts in the one,
 // the report goes to the other, shplist.txt is saved in the first.
 class Places {
 public:
-    Places(const std::string& working, const std::string& home)
-        : savedFolder_(QDir::currentPath()), savedHome_(qgetenv("HOME")) {
-        QDir::setCurrent(gui::FromUtf8(working));
+    Places(const std::string& working, const std::string& home) : working_(working), savedHome_(qgetenv("HOME")) {
         qputenv("HOME", QByteArray::fromStdString(home));
     }
-    ~Places() {
-        QDir::setCurrent(savedFolder_);
-        qputenv("HOME", savedHome_);
-    }
+    ~Places() { qputenv("HOME", savedHome_); }
 
 private:
-    QString savedFolder_;
+    WorkingFolder working_;
     QByteArray savedHome_;
 };
 
@@ -47,7 +39,7 @@ struct OpenedShell {
     Shell Main;
     Places At;
     OpenedShell() : At(Main.Folder.Path(), Main.Folder.Path()) {
-        Main.Folder.Write("PANZER2.DAT", BuildArchiveBytes({{"A.SHP", Text("a")}, {"B.SHP", Text("b")}, {"C.SHP", Text("c")}}));
+        Main.Folder.Write("PANZER2.DAT", BuildArchiveBytes({{"A.SHP", Bytes("a")}, {"B.SHP", Bytes("b")}, {"C.SHP", Bytes("c")}}));
         Main.Form->form2().OpenFromCommandLine(Main.Folder.File("PANZER2.DAT"));
     }
 };
@@ -73,7 +65,7 @@ void ReportsGuiTest::saveWritesShplistTxtInTheWorkingFolder() {
     OpenedShell shell;
     QVERIFY(shell.Main.Form->menus().mnu_save->isEnabled());
     shell.Main.Form->menus().mnu_save->trigger();
-    QCOMPARE(ReadAll(shell.Main.Folder.File("shplist.txt")), Text("A.SHP\r\nB.SHP\r\nC.SHP\r\n\r\n"));
+    QCOMPARE(ReadAll(shell.Main.Folder.File("shplist.txt")), Bytes("A.SHP\r\nB.SHP\r\nC.SHP\r\n\r\n"));
     QCOMPARE(shell.Main.Messages.Messages,
              std::vector<std::string>{"A list of all files in panzer2.dat are saved in shplist.txt"});
 }
@@ -135,7 +127,7 @@ void ReportsGuiTest::compareWritesTheReportAndClosesTheDialog() {
     c.Text1->setText("  other.txt ");  // surrounding blanks do not count
     QTest::mouseClick(c.Command1, Qt::LeftButton);
     QCOMPARE(ReadAll(shell.Main.Folder.File("Shiplist-compare.txt")),
-             Text(kHead + "    1 B.SHP\r\n                    D.SHP\r\n"));
+             Bytes(kHead + "    1 B.SHP\r\n                    D.SHP\r\n"));
     QVERIFY(shell.Main.Messages.Messages.empty());
     QVERIFY(!form.isVisible());
     QVERIFY(main.isEnabled());
@@ -152,7 +144,7 @@ void ReportsGuiTest::missingListIsReportedAndTheDialogCloses() {
     QTest::mouseClick(form.controls().Command1, Qt::LeftButton);  // Text1 still empty: the folder itself
     QCOMPARE(shell.Main.Messages.Messages.size(), std::size_t{1});
     QVERIFY(shell.Main.Messages.Messages[0].starts_with(shell.Main.Folder.Path() + "/: "));
-    QCOMPARE(ReadAll(shell.Main.Folder.File("Shiplist-compare.txt")), Text("older report"));
+    QCOMPARE(ReadAll(shell.Main.Folder.File("Shiplist-compare.txt")), Bytes("older report"));
     QVERIFY(!form.isVisible());
     QVERIFY(main.isEnabled());
 

@@ -1,5 +1,4 @@
 #include <QAction>
-#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,18 +29,6 @@ namespace fs = std::filesystem;
 using gui::Form4;
 using gui::Form5;
 
-std::vector<std::uint8_t> Text(std::string_view text) { return {text.begin(), text.end()}; }
-
-// The working folder for one test: the dialogs' folder lists start there.
-class WorkingFolder {
-public:
-    explicit WorkingFolder(const std::string& path) : saved_(QDir::currentPath()) { QDir::setCurrent(gui::FromUtf8(path)); }
-    ~WorkingFolder() { QDir::setCurrent(saved_); }
-
-private:
-    QString saved_;
-};
-
 // A started main window with an archive of two entries open, and a work folder beside it.
 struct OpenedShell {
     Shell Main;
@@ -53,7 +40,7 @@ struct OpenedShell {
         : ArchivePath(Main.Folder.File("game/PANZER2.DAT")), Work(Main.Folder.File("work")), Working(Main.Folder.Path()) {
         fs::create_directories(Main.Folder.File("game"));
         fs::create_directories(Work);
-        Main.Folder.Write("game/PANZER2.DAT", BuildArchiveBytes({{"A.SHP", Text("first")}, {"MY FILE.PAL", Text("p")}}));
+        Main.Folder.Write("game/PANZER2.DAT", BuildArchiveBytes({{"A.SHP", Bytes("first")}, {"MY FILE.PAL", Bytes("p")}}));
         Main.Form->form2().OpenFromCommandLine(ArchivePath);
     }
 };
@@ -143,7 +130,7 @@ void ToolsGuiTest::extractionWritesTheEntriesAndBringsTheMainWindowBack() {
     QTest::mouseClick(form.controls().Command2, Qt::LeftButton);
 
     QCOMPARE(Names(shell.Work), (std::vector<std::string>{"A.SHP", "MY FILE.PAL"}));
-    QCOMPARE(ReadAll(shell.Work + "/A.SHP"), Text("first"));
+    QCOMPARE(ReadAll(shell.Work + "/A.SHP"), Bytes("first"));
     QCOMPARE(shell.Main.Messages.Messages,
              std::vector<std::string>{"All files from " + shell.ArchivePath + " has been extracted into: " + shell.Work +
                                       "/"});
@@ -321,7 +308,7 @@ void ToolsGuiTest::buildingWritesTheArchiveAndLeavesTheOpenOneAlone() {
     QTest::mouseClick(form.controls().Command1, Qt::LeftButton);
 
     QCOMPARE(ReadAll(shell.Work + "/PANZER2.DAT"),
-             BuildArchiveBytes({{"A.TXT", Text("text")}, {"b.shp", std::vector<std::uint8_t>(100, 7)}}));
+             BuildArchiveBytes({{"A.TXT", Bytes("text")}, {"b.shp", std::vector<std::uint8_t>(100, 7)}}));
     QCOMPARE(shell.Main.Messages.Messages,
              std::vector<std::string>{"Your new PANZER2.DAT has been created and saved in:" + shell.Work + "/PANZER2.DAT"});
     QVERIFY(!form.isVisible());
@@ -369,7 +356,7 @@ void ToolsGuiTest::typedFolderIsTheOnePacked() {
     form.picker().SetFolder(shell.Work);
     form.controls().Text1->setText(gui::FromUtf8(shell.Main.Folder.File("typed")));
     QTest::mouseClick(form.controls().Command1, Qt::LeftButton);
-    QCOMPARE(ReadAll(shell.Main.Folder.File("typed/PANZER2.DAT")), BuildArchiveBytes({{"TYPED.SHP", Text("typed")}}));
+    QCOMPARE(ReadAll(shell.Main.Folder.File("typed/PANZER2.DAT")), BuildArchiveBytes({{"TYPED.SHP", Bytes("typed")}}));
     QVERIFY(!fs::exists(shell.Work + "/PANZER2.DAT"));
 }
 
@@ -397,7 +384,7 @@ void ToolsGuiTest::refusedOrFailedBuild() {
     QTest::mouseClick(form.controls().Command1, Qt::LeftButton);
     QCOMPARE(shell.Main.Messages.Messages.size(), std::size_t{1});
     QVERIFY(shell.Main.Messages.Messages[0].starts_with(shell.Work + "/\xE2\x82\xAC.SHP: "));
-    QCOMPARE(ReadAll(shell.Work + "/PANZER2.DAT"), Text("older archive"));
+    QCOMPARE(ReadAll(shell.Work + "/PANZER2.DAT"), Bytes("older archive"));
     QVERIFY(!form.isVisible());
     QVERIFY(main.isVisible());
     QVERIFY(!main.form3().isVisible());
