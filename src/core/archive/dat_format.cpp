@@ -16,6 +16,15 @@ std::string ListText(const DatEntry& entry) {
     return text;
 }
 
+std::vector<std::string> ListTexts(const DatDirectory& directory) {
+    const auto count = std::min<std::size_t>(static_cast<std::size_t>(std::max(directory.RecordCount, 0)),
+                                             directory.Entries.size());
+    std::vector<std::string> texts;
+    texts.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) texts.push_back(ListText(directory.Entries[i]));
+    return texts;
+}
+
 std::string EntryFileName(const DatEntry& entry) {
     std::string text(entry.Name.begin(), entry.Name.end());
     std::replace(text.begin(), text.end(), '\0', ' ');

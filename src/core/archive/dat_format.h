@@ -48,6 +48,9 @@ constexpr std::int64_t FirstDataOffset(std::int64_t recordCount) {
 // The name with every NUL removed and nothing else changed: what the entry list shows.
 std::string ListText(const DatEntry& entry);
 
+// The list text of every record in file order, the EndRecord's empty one last.
+std::vector<std::string> ListTexts(const DatDirectory& directory);
+
 // Every NUL as a blank, then trimmed: the name an extracted entry's file gets.
 std::string EntryFileName(const DatEntry& entry);
 

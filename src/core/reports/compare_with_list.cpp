@@ -1,14 +1,13 @@
 #include "reports/compare_with_list.h"
 
-#include <algorithm>
 #include <unordered_map>
 
+#include "reports/lines_file.h"
 #include "shared/binary_file.h"
 #include "shared/file_system.h"
 #include "shared/latin1_text.h"
 #include "shared/number_forms.h"
 #include "shared/quilmark_error.h"
-#include "tools/replacing_file.h"
 
 namespace quilmark {
 namespace {
@@ -127,19 +126,7 @@ std::string ComparisonReportPath() { return WithTrailingSeparator(HomeFolder()) 
 
 void CompareWithList(const DatDirectory& directory, const std::string& listPath, const std::string& reportPath) {
     const std::vector<std::string> shipList = ReadShipList(listPath);
-    std::vector<std::string> archiveLines;
-    const auto count = std::min<std::size_t>(static_cast<std::size_t>(std::max(directory.RecordCount, 0)),
-                                             directory.Entries.size());
-    for (std::size_t i = 0; i < count; ++i) archiveLines.push_back(ListText(directory.Entries[i]));
-
-    std::string text;
-    for (const std::string& line : ComparisonReportLines(archiveLines, shipList)) {
-        text += line;
-        text += "\r\n";
-    }
-    ReplacingFile report(reportPath, ReplaceMode::ThroughTemporary);
-    report.Write(text);
-    report.Commit(true);
+    ReplaceWithLines(reportPath, ComparisonReportLines(ListTexts(directory), shipList));
 }
 
 }  // namespace quilmark

@@ -1,19 +1,12 @@
 #include "reports/file_list_report.h"
 
-#include "tools/replacing_file.h"
+#include "reports/lines_file.h"
 
 namespace quilmark {
 
 bool SaveFileList(const DatDirectory& directory, const std::string& path) {
     if (directory.RecordCount < 1 || directory.Entries.empty()) return false;
-    std::string text;
-    for (int i = 0; i < directory.RecordCount && i < static_cast<int>(directory.Entries.size()); ++i) {
-        text += ListText(directory.Entries[static_cast<std::size_t>(i)]);
-        text += "\r\n";
-    }
-    ReplacingFile file(path, ReplaceMode::ThroughTemporary);
-    file.Write(text);
-    file.Commit(true);
+    ReplaceWithLines(path, ListTexts(directory));
     return true;
 }
 
