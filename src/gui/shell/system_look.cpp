@@ -10,6 +10,14 @@ QColor ButtonFaceColour() { return QApplication::palette().color(QPalette::Butto
 
 QColor MenuColour() { return QApplication::palette("QMenu").color(QPalette::Window); }
 
+QColor Light3DColour() {
+    // Half way from the button face to the highlight edge; styles differ in what they call Midlight.
+    const QPalette palette = QApplication::palette();
+    const QColor face = palette.color(QPalette::Button);
+    const QColor light = palette.color(QPalette::Light);
+    return {(face.red() + light.red()) / 2, (face.green() + light.green()) / 2, (face.blue() + light.blue()) / 2};
+}
+
 QColor LightGreen() { return {192, 255, 192}; }
 QColor LightCyan() { return {192, 255, 255}; }
 

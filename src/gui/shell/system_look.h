@@ -12,6 +12,8 @@ namespace quilmark::gui {
 // The platform colours and the font the windows are described in.
 QColor ButtonFaceColour();
 QColor MenuColour();
+// The system's light 3-D colour, a shade lighter than a button's face.
+QColor Light3DColour();
 QColor LightGreen();  // red 192, green 255, blue 192
 QColor LightCyan();   // red 192, green 255, blue 255
 

@@ -1,8 +1,6 @@
 #include "tools/dialog_parts.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QPalette>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -16,14 +14,6 @@ QFont DialogFont(bool bold, double points) {
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;
-}
-
-QColor Light3DColour() {
-    // Half way from the button face to the highlight edge; styles differ in what they call Midlight.
-    const QPalette palette = QApplication::palette();
-    const QColor face = palette.color(QPalette::Button);
-    const QColor light = palette.color(QPalette::Light);
-    return {(face.red() + light.red()) / 2, (face.green() + light.green()) / 2, (face.blue() + light.blue()) / 2};
 }
 
 WrappingButton::WrappingButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {

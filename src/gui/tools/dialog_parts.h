@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QFont>
 #include <QPushButton>
 #include <QRect>
@@ -21,9 +20,6 @@ Control* PlacedAt(Control* control, const char* name, int left, int top, int wid
 
 // The buttons' and captions' font: sans-serif, 9.75 point, bold unless asked otherwise.
 QFont DialogFont(bool bold = true, double points = 9.75);
-
-// The system's light 3-D colour, a shade lighter than a button's face.
-QColor Light3DColour();
 
 // A push button whose caption wraps onto further lines when it is wider than the button, as the
 // dialogs' long captions need. text() is the caption exactly as given.
