@@ -15,10 +15,6 @@ class QRadioButton;
 
 namespace quilmark::gui {
 
-class DriveList;
-class FileList;
-class FolderList;
-
 struct Form2Controls {
     DriveList* Drive1 = nullptr;
     FolderList* Dir1 = nullptr;

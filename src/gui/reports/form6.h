@@ -13,10 +13,6 @@ class QPushButton;
 
 namespace quilmark::gui {
 
-class DriveList;
-class FileList;
-class FolderList;
-
 struct Form6Controls {
     QLabel* Label1 = nullptr;
     DriveList* Drive1 = nullptr;

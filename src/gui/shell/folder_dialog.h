@@ -10,6 +10,7 @@ class QLineEdit;
 
 namespace quilmark::gui {
 
+// The lists every such dialog holds, and the picker that chains them.
 class DriveList;
 class FileList;
 class FolderList;

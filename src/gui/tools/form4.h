@@ -14,10 +14,6 @@ class QPushButton;
 
 namespace quilmark::gui {
 
-class DriveList;
-class FileList;
-class FolderList;
-
 struct Form4Controls {
     DriveList* Drive1 = nullptr;
     FolderList* Dir1 = nullptr;

@@ -16,10 +16,6 @@ class QRadioButton;
 
 namespace quilmark::gui {
 
-class DriveList;
-class FileList;
-class FolderList;
-
 struct Form5Controls {
     QLabel* Label2 = nullptr;
     DriveList* Drive1 = nullptr;
