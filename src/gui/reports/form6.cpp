@@ -7,13 +7,13 @@
 #include "shared/file_system.h"
 #include "shared/latin1_text.h"
 #include "shared/quilmark_error.h"
+#include "shell/dialog_parts.h"
 #include "shell/display_text.h"
 #include "shell/drive_list.h"
 #include "shell/file_list.h"
 #include "shell/folder_list.h"
 #include "shell/folder_picker.h"
 #include "shell/system_look.h"
-#include "tools/dialog_parts.h"
 
 namespace quilmark::gui {
 

@@ -11,16 +11,16 @@
 #include "archive/palette.h"
 #include "shared/file_system.h"
 #include "shared/quilmark_error.h"
+#include "shell/dialog_parts.h"
 #include "shell/display_text.h"
 #include "shell/drive_list.h"
 #include "shell/file_list.h"
 #include "shell/folder_list.h"
 #include "shell/folder_picker.h"
 #include "shell/system_look.h"
-#include "tools/dialog_parts.h"
-#include "tools/paced_progress.h"
 #include "tools/extract_all.h"
 #include "tools/make_new_folder.h"
+#include "tools/paced_progress.h"
 #include "tools/work_folder.h"
 
 namespace quilmark::gui {

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include "shell/dialog_parts.h"
 #include "shell/display_text.h"
 #include "shell/drive_list.h"
 #include "shell/file_list.h"
@@ -12,7 +13,6 @@
 #include "shell/folder_picker.h"
 #include "shell/system_look.h"
 #include "tools/build_dat.h"
-#include "tools/dialog_parts.h"
 #include "tools/paced_progress.h"
 
 namespace quilmark::gui {

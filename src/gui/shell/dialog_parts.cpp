@@ -1,4 +1,4 @@
-#include "tools/dialog_parts.h"
+#include "shell/dialog_parts.h"
 
 #include <QDir>
 #include <QStyleOptionButton>
