@@ -13,19 +13,13 @@ namespace {
 namespace fs = std::filesystem;
 using testing::CliResult;
 using testing::CliSetting;
+using testing::FolderNames;
 using testing::ReadAll;
 using testing::RunCli;
 using testing::ScratchFolder;
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes Text(std::string_view text) { return {text.begin(), text.end()}; }
-
-std::vector<std::string> Names(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& item : fs::directory_iterator(folder)) names.push_back(item.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -39,7 +33,7 @@ TEST(ExtractVerb, WritesEveryEntryIntoTheFolderItMakes) {
     EXPECT_EQ(result.ExitStatus, 0) << result.Err;
     EXPECT_EQ(result.Out, "All files from " + archive + " has been extracted into: " + folder + "/\n");
     EXPECT_EQ(result.Err, "");  // no progress line when stderr is no terminal
-    EXPECT_EQ(Names(folder), (std::vector<std::string>{"A.SHP", "EMPTY.TXT", "MY FILE.PAL"}));
+    EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"A.SHP", "EMPTY.TXT", "MY FILE.PAL"}));
     EXPECT_EQ(ReadAll(folder + "/A.SHP"), Bytes(10, 1));
     EXPECT_EQ(ReadAll(folder + "/MY FILE.PAL"), Text("pal"));
 }
@@ -53,8 +47,8 @@ TEST(ExtractVerb, SkippedEntriesAreNamedAndFailTheRun) {
     EXPECT_EQ(result.Out, "");
     EXPECT_TRUE(Contains(result.Err, "1 entry was not written")) << result.Err;
     EXPECT_TRUE(Contains(result.Err, "\nFile number:  2 \"../UP.SHP\": the name holds \"/\"\n")) << result.Err;
-    EXPECT_EQ(Names(scratch.File("out")), std::vector<std::string>{"GOOD.SHP"});
-    EXPECT_EQ(Names(scratch.Path()), (std::vector<std::string>{"PANZER2.DAT", "out"}));
+    EXPECT_EQ(FolderNames(scratch.File("out")), std::vector<std::string>{"GOOD.SHP"});
+    EXPECT_EQ(FolderNames(scratch.Path()), (std::vector<std::string>{"PANZER2.DAT", "out"}));
 }
 
 TEST(ExtractVerb, RootAndMissingArchiveAreRefused) {

@@ -105,6 +105,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::AppendInt32;
 using testing::Bytes;
+using testing::FolderNames;
 using testing::ReadAll;
 using testing::RecordingProgressWindow;
 using testing::ScratchFolder;
@@ -145,13 +146,6 @@ struct OpenedArchive {
         OpenArchive(state, home.Write("PANZER2.DAT", bytes));
     }
 };
-
-std::vector<std::string> FolderNames(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& item : fs::directory_iterator(folder)) names.push_back(item.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 std::string Slash(const std::string& folder) { return folder + "/"; }
 

@@ -45,13 +45,6 @@ struct OpenedShell {
     }
 };
 
-std::vector<std::string> Names(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& item : fs::directory_iterator(folder)) names.push_back(item.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 class ToolsGuiTest : public QObject {
     Q_OBJECT
 
@@ -129,7 +122,7 @@ void ToolsGuiTest::extractionWritesTheEntriesAndBringsTheMainWindowBack() {
     form.controls().Text1->setText(gui::FromUtf8(shell.Work));  // typed, without the trailing separator
     QTest::mouseClick(form.controls().Command2, Qt::LeftButton);
 
-    QCOMPARE(Names(shell.Work), (std::vector<std::string>{"A.SHP", "MY FILE.PAL"}));
+    QCOMPARE(FolderNames(shell.Work), (std::vector<std::string>{"A.SHP", "MY FILE.PAL"}));
     QCOMPARE(ReadAll(shell.Work + "/A.SHP"), Bytes("first"));
     QCOMPARE(shell.Main.Messages.Messages,
              std::vector<std::string>{"All files from " + shell.ArchivePath + " has been extracted into: " + shell.Work +
@@ -162,7 +155,7 @@ void ToolsGuiTest::refusedFolderKeepsTheDialogOpen() {
         QVERIFY(!main.isVisible());
         QVERIFY(!main.form3().isVisible());
     }
-    QCOMPARE(Names(shell.Main.Folder.Path()), (std::vector<std::string>{"game", "work"}));
+    QCOMPARE(FolderNames(shell.Main.Folder.Path()), (std::vector<std::string>{"game", "work"}));
 }
 
 void ToolsGuiTest::failedExtractionEndsAsAFinishedRun() {
@@ -192,7 +185,7 @@ void ToolsGuiTest::makeNewFolderMovesTheListsIntoIt() {
 
     c.Text2->setText("   ");
     QTest::mouseClick(c.Command1, Qt::LeftButton);
-    QVERIFY(Names(shell.Work).empty());
+    QVERIFY(FolderNames(shell.Work).empty());
     QVERIFY(shell.Main.Messages.Messages.empty());
 
     c.Text2->setText("new one");
@@ -234,7 +227,7 @@ void ToolsGuiTest::cancelKeepsTheFieldsForNextTime() {
     QTest::mouseClick(form.controls().Command3, Qt::LeftButton);
     QVERIFY(!form.isVisible());
     QVERIFY(main.isVisible());
-    QVERIFY(Names(shell.Work).empty());
+    QVERIFY(FolderNames(shell.Work).empty());
 
     main.menus().mnu_ext->trigger();
     QCOMPARE(&main.form4(), &form);
@@ -334,7 +327,7 @@ void ToolsGuiTest::optionTwoBuildsModgenDat() {
     QCOMPARE(form.controls().Command1->text(), QString("MODGEN.DAT"));
     QCOMPARE(form.NewDatName(), std::string("MODGEN.DAT"));
     QTest::mouseClick(form.controls().Command1, Qt::LeftButton);
-    QCOMPARE(Names(shell.Work), (std::vector<std::string>{"A.TXT", "MODGEN.DAT"}));
+    QCOMPARE(FolderNames(shell.Work), (std::vector<std::string>{"A.TXT", "MODGEN.DAT"}));
 
     main.menus().mnu_make->trigger();  // the dialog keeps its choice
     QVERIFY(form.controls().Option2->isChecked());

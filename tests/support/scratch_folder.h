@@ -28,6 +28,9 @@ private:
 
 std::vector<std::uint8_t> ReadAll(const std::string& path);
 
+// The names in a folder, sorted by their bytes.
+std::vector<std::string> FolderNames(const std::string& folder);
+
 // Bytes from a text, for fixtures written as string literals.
 std::vector<std::uint8_t> Bytes(std::string_view text);
 
