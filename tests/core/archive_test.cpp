@@ -6,6 +6,7 @@
 #include "archive/dat_directory_reader.h"
 #include "archive/dat_writer.h"
 #include "archive/entry_data.h"
+#include "error_message.h"
 #include "scratch_folder.h"
 #include "shared/quilmark_error.h"
 
@@ -14,6 +15,7 @@ namespace {
 
 using testing::AppendInt32;
 using testing::Bytes;
+using testing::ErrorMessageOf;
 using testing::ScratchFolder;
 
 NameField Field(std::string_view raw) {
@@ -67,12 +69,9 @@ TEST(DatWriter, RefusesWhatTheFormatCannotHold) {
     tooMany.back().Name = "last.shp";
     EXPECT_THROW(PlanDirectory(tooMany), QuilmarkError);
     EXPECT_NO_THROW(PlanDirectory(std::vector<PlannedFile>(kMaxBuildEntries, PlannedFile{"x", 0})));
-    try {
-        PlanDirectory({{"small", 10}, {"huge.shp", std::int64_t{1} << 31}});
-        FAIL();
-    } catch (const QuilmarkError& error) {
-        EXPECT_NE(std::string(error.what()).find("huge.shp"), std::string::npos);
-    }
+    const std::string huge =
+        ErrorMessageOf([] { PlanDirectory({{"small", 10}, {"huge.shp", std::int64_t{1} << 31}}); });
+    EXPECT_NE(huge.find("huge.shp"), std::string::npos) << huge;
     EXPECT_THROW(PlanDirectory({{"a", 0x40000000}, {"b", 0x40000000}}), QuilmarkError);
     EXPECT_NO_THROW(PlanDirectory({{"a", kMaxArchiveLength - FirstDataOffset(2)}}));
     EXPECT_THROW(PlanDirectory({{"a", kMaxArchiveLength - FirstDataOffset(2) + 1}}), QuilmarkError);
@@ -150,12 +149,9 @@ TEST(ReadDatDirectory, RefusesDamagedDirectoriesNamingTheArchive) {
     for (const Case& c : cases) {
         const std::string path = scratch.Write("BAD.DAT", c.bytes);
         bool called = false;
-        try {
-            ReadDatDirectory(path, [&](int, std::int32_t, const std::string&) { called = true; });
-            ADD_FAILURE() << c.problem << " was accepted";
-        } catch (const QuilmarkError& error) {
-            EXPECT_EQ(std::string(error.what()).rfind(path + ": ", 0), 0u) << c.problem << ": " << error.what();
-        }
+        const std::string message = ErrorMessageOf(
+            [&] { ReadDatDirectory(path, [&](int, std::int32_t, const std::string&) { called = true; }); });
+        EXPECT_TRUE(message.starts_with(path + ": ")) << c.problem << ": " << message;
         EXPECT_FALSE(called) << c.problem;
     }
 }
@@ -274,12 +270,7 @@ TEST_F(OpenArchiveTest, FailuresLeaveTheOpenArchiveAsItWas) {
     const std::string good = scratch.Write("GOOD.DAT", BuildArchiveBytes({{"X.SHP", {1}}}));
     OpenArchive(state, good);
     const std::string missing = scratch.File("PANZER2.DAT");
-    try {
-        OpenArchive(state, missing);
-        FAIL();
-    } catch (const QuilmarkError& error) {
-        EXPECT_EQ(std::string(error.what()), missing + " is not found");
-    }
+    EXPECT_EQ(ErrorMessageOf([&] { OpenArchive(state, missing); }), missing + " is not found");
     EXPECT_THROW(OpenArchive(state, scratch.Write("BAD.DAT", RawDirectory(0, {}))), QuilmarkError);
     EXPECT_EQ(state.DatPath, good);
     EXPECT_EQ(state.DatDirectory.RecordCount, 2);

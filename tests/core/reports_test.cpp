@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "archive/dat_writer.h"
+#include "error_message.h"
 #include "reports/compare_with_list.h"
 #include "reports/file_list_report.h"
 #include "scratch_folder.h"
@@ -14,6 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::Bytes;
+using testing::ErrorMessageOf;
 using testing::ReadAll;
 using testing::ScratchFolder;
 using namespace std::string_literals;
@@ -84,12 +86,8 @@ TEST(SaveFileList, EmptyListWritesNothing) {
 TEST(SaveFileList, UnwritablePlaceIsReportedAndTheOlderListKept) {
     ScratchFolder scratch;
     fs::create_directory(scratch.File("shplist.txt"));
-    try {
-        SaveFileList(DirectoryOf({"A"}), scratch.File("shplist.txt"));
-        FAIL();
-    } catch (const QuilmarkError& error) {
-        EXPECT_EQ(std::string(error.what()).rfind(scratch.File("shplist.txt") + ": ", 0), 0u) << error.what();
-    }
+    const std::string message = ErrorMessageOf([&] { SaveFileList(DirectoryOf({"A"}), scratch.File("shplist.txt")); });
+    EXPECT_TRUE(message.starts_with(scratch.File("shplist.txt") + ": ")) << message;
     EXPECT_THROW(SaveFileList(DirectoryOf({"A"}), scratch.File("missing/shplist.txt")), QuilmarkError);
 }
 
@@ -121,12 +119,8 @@ TEST(ReadShipList, RefusesWhatIsNoList) {
     const std::string cases[] = {scratch.Write("empty.txt", ""), scratch.Write("over.txt", full + "N"),
                                  scratch.File("missing.txt"), scratch.Path()};
     for (const std::string& path : cases) {
-        try {
-            ReadShipList(path);
-            ADD_FAILURE() << path;
-        } catch (const QuilmarkError& error) {
-            EXPECT_EQ(std::string(error.what()).rfind(path + ": ", 0), 0u) << error.what();
-        }
+        const std::string message = ErrorMessageOf([&] { ReadShipList(path); });
+        EXPECT_TRUE(message.starts_with(path + ": ")) << path << ": " << message;
     }
 }
 
@@ -228,22 +222,14 @@ TEST(CompareWithList, FailuresNameTheFileAndLeaveTheReport) {
     ScratchFolder scratch;
     const std::string reportPath = scratch.Write("Shiplist-compare.txt", "older report");
     const std::string missingList = scratch.File("none.txt");
-    try {
-        CompareWithList(DirectoryOf({"A"}), missingList, reportPath);
-        FAIL();
-    } catch (const QuilmarkError& error) {
-        EXPECT_EQ(std::string(error.what()).rfind(missingList + ": ", 0), 0u) << error.what();
-    }
+    const std::string missing = ErrorMessageOf([&] { CompareWithList(DirectoryOf({"A"}), missingList, reportPath); });
+    EXPECT_TRUE(missing.starts_with(missingList + ": ")) << missing;
     EXPECT_EQ(ReadAll(reportPath), Bytes("older report"));
 
     const std::string listPath = scratch.Write("list.txt", "A\r\n\r\n");
     const std::string badReport = scratch.File("no-such-folder/Shiplist-compare.txt");
-    try {
-        CompareWithList(DirectoryOf({"A"}), listPath, badReport);
-        FAIL();
-    } catch (const QuilmarkError& error) {
-        EXPECT_EQ(std::string(error.what()).rfind(badReport + ": ", 0), 0u) << error.what();
-    }
+    const std::string unwritable = ErrorMessageOf([&] { CompareWithList(DirectoryOf({"A"}), listPath, badReport); });
+    EXPECT_TRUE(unwritable.starts_with(badReport + ": ")) << unwritable;
 }
 
 TEST(CompareWithList, ReportGoesToTheHomeFolder) {

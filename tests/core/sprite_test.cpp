@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "error_message.h"
 #include "scratch_folder.h"
 #include "shared/quilmark_error.h"
 #include "sprite_fixtures.h"
@@ -16,6 +17,7 @@ namespace {
 
 using Codes = std::vector<std::uint8_t>;
 
+using testing::ErrorMessageOf;
 using testing::Header;
 
 std::string Picture(const IndexedSurface& surface) { return testing::PictureText(surface, " "); }
@@ -154,11 +156,7 @@ TEST(ShpEntryView, RefusesCountsAndTablesThatDoNotFit) {
         EXPECT_THROW(ShpEntryView(OnePictureEntry(count, 16), "A.SHP"), QuilmarkError) << count;
     }
     EXPECT_THROW(ShpEntryView(std::vector<std::uint8_t>{1, 2, 3}, "A.SHP"), QuilmarkError);
-    try {
-        ShpEntryView(OnePictureEntry(0, 16), "TANKS.SHP");
-    } catch (const QuilmarkError& error) {
-        EXPECT_EQ(std::string(error.what()).rfind("TANKS.SHP: ", 0), 0u);
-    }
+    EXPECT_TRUE(ErrorMessageOf([] { ShpEntryView(OnePictureEntry(0, 16), "TANKS.SHP"); }).starts_with("TANKS.SHP: "));
 }
 
 TEST(ShpEntryView, PicturesOutsideTheEntryHaveInvalidPositions) {
