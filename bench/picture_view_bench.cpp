@@ -13,7 +13,7 @@
 #include "archive/dat_writer.h"
 #include "archive/form2.h"
 #include "shared/message_sink.h"
-#include "shared/module1.h"
+#include "module1.h"
 #include "shell/form1.h"
 #include "shell/screen_units.h"
 #include "sprite/picture_box.h"

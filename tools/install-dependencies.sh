@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
-          libspng-dev libcli11-dev fonts-liberation2)
+          libspng-dev libcli11-dev nlohmann-json3-dev fonts-liberation2)
 
 missing=()
 for package in "${packages[@]}"; do

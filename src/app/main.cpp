@@ -2,7 +2,7 @@
 #include <QStringList>
 
 #include "archive/form2.h"
-#include "shared/module1.h"
+#include "module1.h"
 #include "shell/form1.h"
 #include "shell/message_box_sink.h"
 #include "shell/shell_settings.h"

@@ -6,6 +6,7 @@
 #include "shared/file_system.h"
 #include "shared/latin1_text.h"
 #include "shared/number_forms.h"
+#include "shared/shown_text.h"
 
 namespace quilmark {
 namespace {
@@ -49,6 +50,27 @@ TEST(Latin1Text, TrimRemovesOnlyBlanks) {
     EXPECT_EQ(TrimBlanks("   "), "");
     EXPECT_EQ(TrimBlanks("\ta\t"), "\ta\t");
     EXPECT_EQ(ComparableName(" game.pal  "), "GAME.PAL");
+}
+
+TEST(ShownText, ControlCharactersAndBrokenUtf8AreEscaped) {
+    struct Case {
+        std::string Text;
+        std::string Name;
+        std::string Message;
+    };
+    const Case cases[] = {
+        {"PLAIN.SHP", "PLAIN.SHP", "PLAIN.SHP"},
+        {"\x1b]0;owned\x07", "\\x1B]0;owned\\x07", "\\x1B]0;owned\\x07"},
+        {"a\r\nb\tc\x7f", "a\\x0D\\x0Ab\\x09c\\x7F", "a\r\nb\\x09c\\x7F"},
+        {"\xc2\x9b" "31m \xc2\xa0\xc3\xa9", "\\x9B31m \xc2\xa0\xc3\xa9", "\\x9B31m \xc2\xa0\xc3\xa9"},
+        {"raw \xe9 \xc3", "raw \\xE9 \\xC3", "raw \\xE9 \\xC3"},
+        {"\xe2\x82\xac \xf0\x9f\x99\x82", "\xe2\x82\xac \xf0\x9f\x99\x82", "\xe2\x82\xac \xf0\x9f\x99\x82"},
+        {"\xc0\xaf \xed\xa0\x80", "\\xC0\\xAF \\xED\\xA0\\x80", "\\xC0\\xAF \\xED\\xA0\\x80"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(quilmark::ShownName(c.Text), c.Name) << c.Text;
+        EXPECT_EQ(quilmark::ShownMessage(c.Text), c.Message) << c.Text;
+    }
 }
 
 TEST(FileSystem, ExistsAndLengthOfFilesOnly) {

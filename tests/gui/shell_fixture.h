@@ -6,7 +6,7 @@
 
 #include "recording_message_sink.h"
 #include "scratch_folder.h"
-#include "shared/module1.h"
+#include "module1.h"
 #include "shell/display_text.h"
 #include "shell/form1.h"
 #include "shell/shell_settings.h"

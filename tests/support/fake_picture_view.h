@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "recording_message_sink.h"
-#include "shared/module1.h"
+#include "module1.h"
 #include "shared/progress_window.h"
 #include "sprite/indexed_surface.h"
 #include "sprite/main_window_controls.h"

@@ -7,7 +7,7 @@
 
 #include "archive/dat_writer.h"
 #include "scratch_folder.h"
-#include "shared/module1.h"
+#include "module1.h"
 #include "sprite/indexed_surface.h"
 #include "sprite/shp_encoder.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shared/message_sink.h"
-#include "shared/module1.h"
+#include "module1.h"
 #include "shared/progress_window.h"
 #include "sprite/main_window_controls.h"
 #include "sprite/picture_box_grid.h"

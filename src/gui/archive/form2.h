@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "shared/message_sink.h"
-#include "shared/module1.h"
+#include "module1.h"
 #include "shell/folder_dialog.h"
 #include "shell/screen_units.h"
 

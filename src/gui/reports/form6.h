@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "shared/message_sink.h"
-#include "shared/module1.h"
+#include "module1.h"
 #include "shell/folder_dialog.h"
 
 class QLabel;

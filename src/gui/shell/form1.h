@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "shared/message_sink.h"
-#include "shared/module1.h"
+#include "module1.h"
 #include "shell/form1_controls.h"
 #include "shell/form1_menus.h"
 #include "shell/screen_units.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "shared/message_sink.h"
-#include "shared/module1.h"
+#include "module1.h"
 #include "shared/progress_window.h"
 #include "shell/folder_dialog.h"
 
