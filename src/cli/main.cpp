@@ -17,6 +17,8 @@ VerbSetup SetupExtractVerb;
 VerbSetup SetupBuildVerb;
 VerbSetup SetupSaveListVerb;
 VerbSetup SetupCompareVerb;
+VerbSetup SetupPutVerb;
+VerbSetup SetupRemoveVerb;
 
 namespace {
 
@@ -29,6 +31,8 @@ constexpr VerbSetup* kVerbs[] = {
     SetupBuildVerb,
     SetupSaveListVerb,
     SetupCompareVerb,
+    SetupPutVerb,
+    SetupRemoveVerb,
 };
 
 constexpr int kExitFailure = 1;

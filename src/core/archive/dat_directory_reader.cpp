@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "shared/binary_file.h"
+#include "shared/quilmark_error.h"
 
 namespace quilmark {
 
@@ -18,6 +19,13 @@ DatDirectory ReadDatDirectory(const InputFile& archive) {
     const auto wanted = static_cast<std::size_t>(
         std::min<std::int64_t>(archive.Size(), FirstDataOffset(kMaxRecordCount)));
     return DecodeDirectory(archive.ReadRange(0, wanted), archive.Size(), archive.Path());
+}
+
+void RequireUnchangedArchive(const InputFile& archive, const DatDirectory& directory, const std::string& action) {
+    if (ReadDatDirectory(archive) != directory) {
+        throw QuilmarkError(archive.Path() + ": the archive has changed since it was opened; open it again, then " +
+                            action);
+    }
 }
 
 void ForEachRecord(const DatDirectory& directory, const DirectoryRecordCallback& onRecord) {

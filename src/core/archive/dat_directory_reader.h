@@ -21,6 +21,11 @@ DatDirectory ReadDatDirectory(const std::string& path, const DirectoryRecordCall
 // The same for an archive that is open already.
 DatDirectory ReadDatDirectory(const InputFile& archive);
 
+// The directory is the one read when the archive was opened; the file must still have it, or
+// entries would be cut at the wrong places. Throws QuilmarkError naming the archive and saying to
+// open it again, then do `action` ("extract"), when the file's directory is another.
+void RequireUnchangedArchive(const InputFile& archive, const DatDirectory& directory, const std::string& action);
+
 // Calls onRecord for every record of the directory, in file order.
 void ForEachRecord(const DatDirectory& directory, const DirectoryRecordCallback& onRecord);
 

@@ -6,26 +6,33 @@
 namespace quilmark {
 
 DatDirectory PlanDirectory(const std::vector<PlannedFile>& files) {
-    if (files.size() > static_cast<std::size_t>(kMaxBuildEntries)) {
-        throw QuilmarkError(Latin1ToUtf8(files[kMaxBuildEntries].Name) + ": an archive holds at most " +
+    std::vector<PlannedEntry> entries;
+    entries.reserve(files.size());
+    for (const PlannedFile& file : files) entries.push_back({StoredName(file.Name), file.Size, Latin1ToUtf8(file.Name)});
+    return PlanEntries(entries);
+}
+
+DatDirectory PlanEntries(const std::vector<PlannedEntry>& entries) {
+    if (entries.size() > static_cast<std::size_t>(kMaxBuildEntries)) {
+        throw QuilmarkError(entries[kMaxBuildEntries].ShownAs + ": an archive holds at most " +
                             std::to_string(kMaxBuildEntries) + " files, and this is file number " +
                             std::to_string(kMaxBuildEntries + 1));
     }
     DatDirectory directory;
-    directory.RecordCount = static_cast<std::int32_t>(files.size() + 1);
-    directory.Entries.reserve(files.size() + 1);
+    directory.RecordCount = static_cast<std::int32_t>(entries.size() + 1);
+    directory.Entries.reserve(entries.size() + 1);
     std::int64_t offset = FirstDataOffset(directory.RecordCount);
-    for (const PlannedFile& file : files) {
-        if (file.Size > kMaxArchiveLength) {
-            throw QuilmarkError(Latin1ToUtf8(file.Name) + ": a file of " + std::to_string(file.Size) +
+    for (const PlannedEntry& entry : entries) {
+        if (entry.Size > kMaxArchiveLength) {
+            throw QuilmarkError(entry.ShownAs + ": a file of " + std::to_string(entry.Size) +
                                 " bytes is too large for an archive (2 GiB at most)");
         }
-        if (offset + file.Size > kMaxArchiveLength) {
-            throw QuilmarkError(Latin1ToUtf8(file.Name) + ": with this file the archive would pass " +
+        if (offset + entry.Size > kMaxArchiveLength) {
+            throw QuilmarkError(entry.ShownAs + ": with this file the archive would pass " +
                                 std::to_string(kMaxArchiveLength) + " bytes");
         }
-        directory.Entries.push_back({static_cast<std::int32_t>(offset), StoredName(file.Name)});
-        offset += file.Size;
+        directory.Entries.push_back({static_cast<std::int32_t>(offset), entry.Name});
+        offset += entry.Size;
     }
     directory.Entries.push_back({static_cast<std::int32_t>(offset), NameField{}});
     return directory;

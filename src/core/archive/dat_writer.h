@@ -20,6 +20,17 @@ struct PlannedFile {
 // would pass 2^31 - 1 bytes.
 DatDirectory PlanDirectory(const std::vector<PlannedFile>& files);
 
+// One entry as the writer places it when its name field is settled already (an entry kept from
+// another archive keeps its field byte for byte): the field, its length, and how a message names it.
+struct PlannedEntry {
+    NameField Name{};
+    std::int64_t Size = 0;
+    std::string ShownAs;  // UTF-8, as messages show it
+};
+
+// The same directory for entries whose fields are given, under the same limits.
+DatDirectory PlanEntries(const std::vector<PlannedEntry>& entries);
+
 // A whole archive in memory, for fixtures and the demo.
 struct ArchiveMember {
     std::string Name;  // Latin-1 bytes

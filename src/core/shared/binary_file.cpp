@@ -37,6 +37,12 @@ InputFile::~InputFile() {
     if (descriptor_ >= 0) ::close(descriptor_);
 }
 
+std::int64_t InputFile::CurrentSize() const {
+    struct stat info {};
+    if (::fstat(descriptor_, &info) != 0) throw QuilmarkError(path_ + ": cannot read: " + SystemErrorText(errno));
+    return info.st_size;
+}
+
 std::size_t InputFile::ReadAt(std::int64_t offset, std::span<std::uint8_t> buffer) const {
     if (offset < 0 || offset >= size_) return 0;
     std::size_t done = 0;

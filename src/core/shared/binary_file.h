@@ -19,7 +19,12 @@ public:
     InputFile& operator=(const InputFile&) = delete;
 
     const std::string& Path() const { return path_; }
+    // The length when the file was opened.
     std::int64_t Size() const { return size_; }
+    // The length now, for a file that may change while it is read.
+    std::int64_t CurrentSize() const;
+    // For kernel-side copies out of the file.
+    int Descriptor() const { return descriptor_; }
 
     // Reads up to buffer.size() bytes at offset; fewer only where the file ends. Offsets at or past
     // the end read nothing.

@@ -10,6 +10,7 @@
 #include "shared/quilmark_error.h"
 #include "tools/chunked_copy.h"
 #include "tools/folder_files.h"
+#include "tools/listed_file.h"
 #include "tools/replacing_file.h"
 #include "tools/work_folder.h"
 
@@ -35,13 +36,6 @@ private:
     std::vector<std::uint8_t>& buffer_;
     std::int64_t position_ = 0;
 };
-
-QuilmarkError ChangedSize(const std::string& path, std::int64_t listed, std::int64_t now,
-                          const std::string& archivePath) {
-    return QuilmarkError(path + ": the file changed its size while the archive was being made (" +
-                         std::to_string(listed) + " bytes when listed, " + std::to_string(now) + " now); " +
-                         archivePath + " was left as it was");
-}
 
 std::string FileProgressText(const std::string& path, int index, int total) {
     return "Current File : " + path + "\r\nCurrent File Number: " + SignPadded(index) +
@@ -102,12 +96,11 @@ BuildResult BuildDat(const std::string& workFolder, const std::string& newDatNam
         progress.SetBarRange(ProgressBarId::CurrentFile, 0, static_cast<int>(file.Size));
         const std::string path = workFolder + file.Name;
         const InputFile input(path);
-        if (input.Size() != file.Size) throw ChangedSize(path, file.Size, input.Size(), archivePath);
         progress.SetMessage(FileProgressText(path, i, fileCount));
         progress.RepaintNow();
         FileStream stream(input, buffer);
         const std::int64_t copied = ChunkedCopy(stream, archive, file.Size, smallStepCounter, progress);
-        if (copied != file.Size) throw ChangedSize(path, file.Size, copied, archivePath);
+        RequireListedSize(input, file.Size, copied, archivePath);
     }
     archive.Commit(true);
     return {archivePath, fileCount, directory.Entries.back().Offset};

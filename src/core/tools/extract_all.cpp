@@ -64,15 +64,6 @@ void RequireFolder(const std::string& workFolder) {
     if (!S_ISDIR(info.st_mode)) throw QuilmarkError(workFolder + ": is not a folder");
 }
 
-// The directory is the one read at opening; the file must still match it, or the entries' bytes
-// would be cut at the wrong places.
-void RequireUnchangedArchive(const InputFile& archive, const DatDirectory& directory) {
-    if (ReadDatDirectory(archive) != directory) {
-        throw QuilmarkError(archive.Path() +
-                            ": the archive has changed since it was opened; open it again, then extract");
-    }
-}
-
 std::string EntryProgressText(const std::string& outputPath, int number, int total) {
     return "Extracting file: " + outputPath + "\r\nFile number:     " + SignPadded(number) +
            "\r\nTotal number of files: " + SignPadded(total);
@@ -93,7 +84,7 @@ ExtractionResult ExtractAll(const DatDirectory& directory, const std::string& da
     ToolProgress run(progress, "Quilmark - File Extraction", "Quilmark - ");
     RequireFolder(workFolder);
     const InputFile archive(datPath);
-    RequireUnchangedArchive(archive, directory);
+    RequireUnchangedArchive(archive, directory, "extract");
 
     const int entryCount = directory.RecordCount - 1;
     ExtractionResult result;

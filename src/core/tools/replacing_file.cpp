@@ -1,5 +1,6 @@
 #include "tools/replacing_file.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -15,6 +16,8 @@ namespace {
 
 constexpr int kCreateFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
 constexpr std::int64_t kWritebackStep = std::int64_t{4} << 20;
+constexpr std::int64_t kKernelCopyStep = std::int64_t{1} << 30;
+constexpr std::int64_t kReadStep = std::int64_t{1} << 20;
 
 std::atomic<unsigned> temporaryNumber{0};
 
@@ -77,7 +80,11 @@ void ReplacingFile::WriteOut(std::span<const std::uint8_t> bytes) {
         }
         done += static_cast<std::size_t>(put);
     }
-    written_ += static_cast<std::int64_t>(bytes.size());
+    Written(static_cast<std::int64_t>(bytes.size()));
+}
+
+void ReplacingFile::Written(std::int64_t count) {
+    written_ += count;
     if (writebackAsYouGo_ && written_ - handedToDevice_ >= kWritebackStep) {
         // Only starts the writing; errors, if any, come with the flush in Commit().
         ::sync_file_range(descriptor_, handedToDevice_, written_ - handedToDevice_, SYNC_FILE_RANGE_WRITE);
@@ -105,6 +112,43 @@ void ReplacingFile::Write(std::span<const std::uint8_t> bytes) {
 
 void ReplacingFile::Write(std::string_view bytes) {
     Write(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
+std::int64_t ReplacingFile::AppendRange(const InputFile& source, std::int64_t offset, std::int64_t count) {
+    if (descriptor_ < 0) throw QuilmarkError(path_ + ": write error: the file is closed");
+    Flush();
+    std::int64_t done = 0;
+    while (done < count && !kernelCopyRefused_) {
+        loff_t from = offset + done;
+        const auto step = static_cast<std::size_t>(std::min<std::int64_t>(count - done, kKernelCopyStep));
+        const ssize_t copied = ::copy_file_range(source.Descriptor(), &from, descriptor_, nullptr, step, 0);
+        if (copied < 0) {
+            if (errno == EINTR) continue;
+            if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EPERM) {
+                kernelCopyRefused_ = true;
+                break;
+            }
+            Fail("cannot copy from " + source.Path(), errno);
+        }
+        if (copied == 0) return done;
+        done += copied;
+        Written(copied);
+    }
+    return done + AppendByReading(source, offset + done, count - done);
+}
+
+std::int64_t ReplacingFile::AppendByReading(const InputFile& source, std::int64_t offset, std::int64_t count) {
+    if (count <= 0) return 0;
+    std::vector<std::uint8_t> block(kReadStep);
+    std::int64_t done = 0;
+    while (done < count) {
+        const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(count - done, kReadStep));
+        const std::size_t got = source.ReadAt(offset + done, std::span(block.data(), wanted));
+        if (got == 0) break;
+        WriteOut(std::span<const std::uint8_t>(block.data(), got));
+        done += static_cast<std::int64_t>(got);
+    }
+    return done;
 }
 
 void ReplacingFile::Commit(bool syncToDisk) {

@@ -23,6 +23,8 @@ enum class ReplaceMode {
 // which Commit() renames over `path` (a link of that name is replaced, not followed), or, for a new
 // name in InPlaceWhenNew mode, straight to `path`. Without Commit() whatever was written is removed.
 // A file that is replaced keeps its permission bits. Every failure throws QuilmarkError naming `path`.
+class InputFile;
+
 class ReplacingFile final : public ByteSink {
 public:
     ReplacingFile(std::string path, ReplaceMode mode, std::size_t bufferSize = 0);
@@ -37,6 +39,12 @@ public:
     void Write(std::span<const std::uint8_t> bytes) override;
     void Write(std::string_view bytes);
 
+    // Appends count bytes of source from offset on. The kernel copies them where it can
+    // (copy_file_range, which lets the file system share blocks); where it refuses (another file
+    // system, or one that cannot), they go through reads and writes. Gives the number of bytes
+    // appended, fewer than count only when source ended first.
+    std::int64_t AppendRange(const InputFile& source, std::int64_t offset, std::int64_t count);
+
     // For a large file that Commit(true) will flush: hands what has been written to the device
     // while writing goes on, so that the final flush has little left to wait for.
     void StartWritebackAsYouGo() { writebackAsYouGo_ = true; }
@@ -47,6 +55,8 @@ public:
 
 private:
     void WriteOut(std::span<const std::uint8_t> bytes);
+    void Written(std::int64_t count);
+    std::int64_t AppendByReading(const InputFile& source, std::int64_t offset, std::int64_t count);
     void Flush();
     [[noreturn]] void Fail(const std::string& what, int errorNumber);
 
@@ -58,6 +68,7 @@ private:
     std::vector<std::uint8_t> buffer_;
     std::size_t buffered_ = 0;
     bool writebackAsYouGo_ = false;
+    bool kernelCopyRefused_ = false;
     std::int64_t written_ = 0;
     std::int64_t handedToDevice_ = 0;
 };
