@@ -45,18 +45,18 @@ void RequireNoStrayBytes(const InputFile& archive, const DatDirectory& directory
     const std::int64_t directoryEnd = FirstDataOffset(directory.RecordCount);
     const std::int64_t firstEntry = directory.Entries.front().Offset;
     const std::int64_t end = directory.Entries.back().Offset;
-    const auto refuse = [&](const std::string& where) {
-        return QuilmarkError(ShownName(archive.Path()) + ": " + where +
-                             " that belong to no entry; writing the archive anew would drop them, so it was left "
-                             "as it was");
+    const auto refuse = [&](const std::string& where, std::int64_t count) {
+        return QuilmarkError(ShownName(archive.Path()) + ": " + where + ", so " + std::to_string(count) +
+                             (count == 1 ? " byte there belongs" : " bytes there belong") +
+                             " to no entry; writing the archive anew would drop them, so it was left as it was");
     };
-    if (directory.RecordCount > 1 && firstEntry != directoryEnd) {
-        throw refuse("the first entry starts at " + std::to_string(firstEntry) + ", not right behind the directory at " +
-                     std::to_string(directoryEnd) + ", so there are bytes");
+    if (directory.RecordCount > 1 && firstEntry > directoryEnd) {
+        throw refuse("the first entry starts at " + std::to_string(firstEntry) +
+                         ", not right behind the directory at " + std::to_string(directoryEnd),
+                     firstEntry - directoryEnd);
     }
-    if (end != archive.Size()) {
-        throw refuse("the file has " + std::to_string(archive.Size() - end) + " bytes after its last entry (which ends at " +
-                     std::to_string(end) + "),");
+    if (end < archive.Size()) {
+        throw refuse("the file goes on after its last entry, which ends at " + std::to_string(end), archive.Size() - end);
     }
 }
 

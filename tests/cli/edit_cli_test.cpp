@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "archive/dat_directory_reader.h"
+#include "archive/dat_writer.h"
+#include "cli_runner.h"
+#include "scratch_folder.h"
+
+namespace quilmark {
+namespace {
+
+using testing::Bytes;
+using testing::CliResult;
+using testing::ReadAll;
+using testing::RunCli;
+using testing::ScratchFolder;
+
+std::string MakeArchive(const ScratchFolder& scratch) {
+    return scratch.Write("PANZER2.DAT", BuildArchiveBytes({{"A.SHP", Bytes("aa")}, {"C.TXT", Bytes("cc")}}));
+}
+
+TEST(PutVerb, AddsAndReplacesAndSaysWhat) {
+    const ScratchFolder scratch;
+    const std::string archive = MakeArchive(scratch);
+    const CliResult put = RunCli({"put", archive, scratch.Write("b.shp", "bb"), scratch.Write("c.txt", "new")});
+    EXPECT_EQ(put.ExitStatus, 0) << put.Err;
+    EXPECT_EQ(put.Out, archive + ": 1 replaced, 1 added; the archive now holds 3 entries\n");
+    EXPECT_EQ(ReadAll(archive),
+              BuildArchiveBytes({{"A.SHP", Bytes("aa")}, {"B.SHP", Bytes("bb")}, {"C.TXT", Bytes("new")}}));
+
+    const CliResult as = RunCli({"put", archive, scratch.File("b.shp"), "--as", "a.shp"});
+    EXPECT_EQ(as.ExitStatus, 0) << as.Err;
+    EXPECT_EQ(ReadAll(archive),
+              BuildArchiveBytes({{"A.SHP", Bytes("bb")}, {"B.SHP", Bytes("bb")}, {"C.TXT", Bytes("new")}}));
+}
+
+TEST(PutVerb, AsWithTwoFilesIsAUsageErrorAndFailuresWriteNothing) {
+    const ScratchFolder scratch;
+    const std::string archive = MakeArchive(scratch);
+    const std::vector<std::uint8_t> before = ReadAll(archive);
+    const CliResult usage = RunCli({"put", archive, scratch.Write("x", "x"), scratch.Write("y", "y"), "--as", "Z"});
+    EXPECT_EQ(usage.ExitStatus, 2);
+    EXPECT_NE(usage.Err.find("--as"), std::string::npos) << usage.Err;
+
+    const CliResult missing = RunCli({"put", archive, scratch.File("none.shp")});
+    EXPECT_EQ(missing.ExitStatus, 1);
+    EXPECT_EQ(missing.Err, "quilmark-cli: " + scratch.File("none.shp") + ": cannot read: no such file or directory\n");
+    EXPECT_EQ(ReadAll(archive), before);
+}
+
+TEST(RemoveVerb, DropsEntriesByNameOrIndexAndRefusesUnknownOnes) {
+    const ScratchFolder scratch;
+    const std::string archive = MakeArchive(scratch);
+    const CliResult unknown = RunCli({"remove", archive, "a.shp", "NONE.SHP"});
+    EXPECT_EQ(unknown.ExitStatus, 1);
+    EXPECT_EQ(unknown.Err, "quilmark-cli: " + archive + ": there is no entry named \"NONE.SHP\"\n");
+    EXPECT_EQ(ReadDatDirectory(archive).RecordCount, 3);
+
+    const CliResult removed = RunCli({"remove", archive, " a.shp ", "#1"});
+    EXPECT_EQ(removed.ExitStatus, 0) << removed.Err;
+    EXPECT_EQ(removed.Out, archive + ": 2 removed; the archive now holds 0 entries\n");
+    EXPECT_EQ(ReadAll(archive), BuildArchiveBytes({}));
+}
+
+}  // namespace
+}  // namespace quilmark
