@@ -19,6 +19,7 @@ VerbSetup SetupSaveListVerb;
 VerbSetup SetupCompareVerb;
 VerbSetup SetupPutVerb;
 VerbSetup SetupRemoveVerb;
+VerbSetup SetupDiffVerb;
 
 namespace {
 
@@ -33,13 +34,13 @@ constexpr VerbSetup* kVerbs[] = {
     SetupCompareVerb,
     SetupPutVerb,
     SetupRemoveVerb,
+    SetupDiffVerb,
 };
 
-constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
 int RunProgram(int argc, char** argv) {
-    CLI::App program("Lists, exports, extracts and builds the game's DAT archives, and compares them with entry lists.", "quilmark-cli");
+    CLI::App program("Lists, exports, extracts, builds and edits the game's DAT archives, and compares them with entry lists and with each other.", "quilmark-cli");
     program.require_subcommand(1);
     std::vector<Verb> verbs;
     for (VerbSetup* setup : kVerbs) verbs.push_back(setup(program));
@@ -53,22 +54,24 @@ int RunProgram(int argc, char** argv) {
         return kExitUsage;
     }
 
+    const Verb* chosen = nullptr;
+    for (const Verb& verb : verbs) {
+        if (verb.Command->parsed()) chosen = &verb;
+    }
     try {
         const VerbOutput output{std::cout, std::cerr};
-        for (const Verb& verb : verbs) {
-            if (verb.Command->parsed()) verb.Run(output);
-        }
+        chosen->Run(output);
         std::cout.flush();
         if (!std::cout) {
             std::cerr << kMessagePrefix << "cannot write to the standard output\n";
-            return kExitFailure;
+            return chosen->FailureStatus;
         }
     } catch (const std::exception& error) {
         std::cout.flush();
         std::cerr << kMessagePrefix << error.what() << '\n';
-        return kExitFailure;
+        return chosen->FailureStatus;
     }
-    return 0;
+    return chosen->ExitStatus ? chosen->ExitStatus() : 0;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <utility>
 
 namespace CLI {
 class App;
@@ -16,10 +17,16 @@ struct VerbOutput {
 };
 
 // The subcommand a verb declared and what runs it once the command line has been parsed.
-// Run throws QuilmarkError on a failure; main reports it and exits with status 1.
+// Run throws QuilmarkError on a failure; main reports it and exits with FailureStatus.
 struct Verb {
+    Verb(CLI::App* command, std::function<void(const VerbOutput&)> run) : Command(command), Run(std::move(run)) {}
+
     CLI::App* Command = nullptr;
     std::function<void(const VerbOutput&)> Run;
+    // For a verb whose exit status says more than success: asked once Run has returned.
+    std::function<int()> ExitStatus;
+    // The exit status when Run throws, or the output cannot be written.
+    int FailureStatus = 1;
 };
 
 // Each verb's file defines one of these: it adds the verb's subcommand and arguments to the program.

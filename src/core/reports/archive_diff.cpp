@@ -1,0 +1,103 @@
+#include "reports/archive_diff.h"
+
+#include <algorithm>
+#include <map>
+
+#include "archive/dat_directory_reader.h"
+#include "archive/dat_format.h"
+#include "reports/byte_window.h"
+#include "shared/binary_file.h"
+#include "shared/latin1_text.h"
+#include "shared/shown_text.h"
+#include "tools/tool_progress.h"
+
+namespace quilmark {
+namespace {
+
+constexpr std::size_t kWindowSize = std::size_t{1} << 20;
+constexpr int kBarEvery = 97;
+
+DiffEntry EntryOf(const DatDirectory& directory, int index) {
+    return {index, ListText(directory.Entries[static_cast<std::size_t>(index)]), EntrySize(directory, index)};
+}
+
+std::int64_t OffsetOf(const DatDirectory& directory, int index) {
+    return directory.Entries[static_cast<std::size_t>(index)].Offset;
+}
+
+// The colours of a palette entry: its first 1024 bytes, those past the entry's end taken as 0.
+Palette EntryColours(const InputFile& archive, std::int64_t offset, std::int64_t size) {
+    PaletteBytes bytes{};
+    const auto count = static_cast<std::size_t>(std::clamp<std::int64_t>(size, 0, kPaletteByteCount));
+    archive.ReadExactlyAt(offset, std::span(bytes.data(), count), "a palette entry");
+    return PaletteFromBytes(bytes);
+}
+
+std::vector<ColourChange> CompareColours(const Palette& a, const Palette& b) {
+    std::vector<ColourChange> changes;
+    for (int i = 0; i < static_cast<int>(a.size()); ++i) {
+        if (a[static_cast<std::size_t>(i)] != b[static_cast<std::size_t>(i)]) {
+            changes.push_back({i, a[static_cast<std::size_t>(i)], b[static_cast<std::size_t>(i)]});
+        }
+    }
+    return changes;
+}
+
+}  // namespace
+
+bool SpriteChanges::EncodingOnly() const {
+    return Unreadable.empty() && Added.empty() && Removed.empty() &&
+           std::all_of(Pictures.begin(), Pictures.end(), [](const PictureChange& picture) { return picture.EncodingOnly; });
+}
+
+ArchiveDiff DiffArchives(const std::string& pathA, const std::string& pathB, ProgressWindow& progress) {
+    ToolProgress run(progress, "Quilmark - Compare archives", "Quilmark ");
+    progress.SetMessage("Comparing " + ShownName(pathA) + " with " + ShownName(pathB));
+    progress.RepaintNow();
+    const InputFile fileA(pathA);
+    const InputFile fileB(pathB);
+    const DatDirectory directoryA = ReadDatDirectory(fileA);
+    const DatDirectory directoryB = ReadDatDirectory(fileB);
+    const int countA = directoryA.RecordCount - 1;
+    const int countB = directoryB.RecordCount - 1;
+
+    // B's entries of each name, in order; A's k-th entry of a name is matched with the k-th of B.
+    std::map<std::string, std::vector<int>> byNameB;
+    for (int j = 0; j < countB; ++j) byNameB[ComparableName(ListText(directoryB.Entries[static_cast<std::size_t>(j)]))].push_back(j);
+    std::map<std::string, std::size_t> usedB;
+    std::vector<bool> matchedB(static_cast<std::size_t>(countB), false);
+
+    ArchiveDiff diff{pathA, pathB, {}, {}, {}, 0};
+    ByteWindow windowA(fileA, kWindowSize);
+    ByteWindow windowB(fileB, kWindowSize);
+    progress.SetBarRange(ProgressBarId::TotalFiles, 0, countA);
+    for (int i = 0; i < countA; ++i) {
+        if (i % kBarEvery == 0) progress.SetBarValue(ProgressBarId::TotalFiles, i);
+        const std::string name = ComparableName(ListText(directoryA.Entries[static_cast<std::size_t>(i)]));
+        const auto sameName = byNameB.find(name);
+        std::size_t& used = usedB[name];
+        if (sameName == byNameB.end() || used >= sameName->second.size()) {
+            diff.OnlyInA.push_back(EntryOf(directoryA, i));
+            continue;
+        }
+        const int j = sameName->second[used++];
+        matchedB[static_cast<std::size_t>(j)] = true;
+        ChangedEntry entry{EntryOf(directoryA, i), EntryOf(directoryB, j), KindOfEntry(ListText(directoryA.Entries[static_cast<std::size_t>(i)])), {}, {}};
+        if (entry.A.Size == entry.B.Size &&
+            SameBytes(windowA, OffsetOf(directoryA, i), windowB, OffsetOf(directoryB, j), entry.A.Size)) {
+            ++diff.Same;
+            continue;
+        }
+        if (entry.Kind == EntryKind::Palette) {
+            entry.Colours = CompareColours(EntryColours(fileA, OffsetOf(directoryA, i), entry.A.Size),
+                                           EntryColours(fileB, OffsetOf(directoryB, j), entry.B.Size));
+        }
+        diff.Changed.push_back(std::move(entry));
+    }
+    for (int j = 0; j < countB; ++j) {
+        if (!matchedB[static_cast<std::size_t>(j)]) diff.OnlyInB.push_back(EntryOf(directoryB, j));
+    }
+    return diff;
+}
+
+}  // namespace quilmark

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "reports/archive_diff.h"
+
+namespace quilmark {
+
+// The findings for a person: one line per finding (UTF-8, names escaped for showing), then one
+// summary line. A is the first archive, B the second.
+std::vector<std::string> DiffTextLines(const ArchiveDiff& diff);
+
+// The same findings as one JSON document.
+nlohmann::json DiffJson(const ArchiveDiff& diff);
+
+// A colour as six hexadecimal digits, red, green, blue: "F0F0F0".
+std::string ColourText(ColourValue colour);
+
+}  // namespace quilmark
