@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "archive/dat_directory_reader.h"
 #include "archive/dat_writer.h"
 #include "cli_runner.h"
@@ -59,6 +61,30 @@ TEST(RemoveVerb, DropsEntriesByNameOrIndexAndRefusesUnknownOnes) {
     EXPECT_EQ(removed.ExitStatus, 0) << removed.Err;
     EXPECT_EQ(removed.Out, archive + ": 2 removed; the archive now holds 0 entries\n");
     EXPECT_EQ(ReadAll(archive), BuildArchiveBytes({}));
+}
+
+
+TEST(DiffVerb, ExitStatusAsDiff) {
+    const ScratchFolder scratch;
+    const std::string a = scratch.Write("A.DAT", BuildArchiveBytes({{"A.TXT", Bytes("aa")}}));
+    const std::string b = scratch.Write("B.DAT", BuildArchiveBytes({{"A.TXT", Bytes("ab")}}));
+
+    const CliResult same = RunCli({"diff", a, a});
+    EXPECT_EQ(same.ExitStatus, 0) << same.Err;
+    EXPECT_EQ(same.Out, "no differences: " + a + " (A) and " + a + " (B) hold the same 1 entry\n");
+
+    const CliResult differ = RunCli({"diff", a, b});
+    EXPECT_EQ(differ.ExitStatus, 1) << differ.Err;
+    EXPECT_EQ(differ.Out, "changed: A.TXT (#0 in A, #0 in B): 2 bytes in both, other bytes\n"
+                          "differences: 0 only in A, 0 only in B, 1 changed, 0 the same, between " + a + " (A) and " + b + " (B)\n");
+    const CliResult json = RunCli({"diff", a, b, "--json"});
+    EXPECT_EQ(json.ExitStatus, 1) << json.Err;
+    EXPECT_EQ(nlohmann::json::parse(json.Out)["changed"][0]["name"], "A.TXT");
+
+    const CliResult missing = RunCli({"diff", a, scratch.File("NONE.DAT")});
+    EXPECT_EQ(missing.ExitStatus, 2);
+    EXPECT_EQ(missing.Err, "quilmark-cli: " + scratch.File("NONE.DAT") + ": cannot open: no such file or directory\n");
+    EXPECT_EQ(RunCli({"diff", a}).ExitStatus, 2);
 }
 
 }  // namespace
