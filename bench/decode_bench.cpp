@@ -1,14 +1,18 @@
-// Decoding throughput onto a 32-bit surface, against a plain fill of the same pixels.
+// Decoding throughput onto a 32-bit surface, against a plain fill of the same pixels: from codes in
+// memory, and from a file through the decoder's fixed buffer as the picture view reads them.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "archive/palette.h"
+#include "shared/binary_file.h"
 #include "sprite/colour_surface.h"
 #include "sprite/indexed_surface.h"
 #include "sprite/shp_decoder.h"
@@ -70,6 +74,39 @@ void Decode(benchmark::State& state, const IndexedSurface& picture) {
     SetPixelRate(state);
 }
 
+// The codes in a file of their own, removed when the benchmark ends.
+class CodesFile {
+public:
+    explicit CodesFile(const std::vector<std::uint8_t>& codes) {
+        char name[] = "/tmp/quilmark-bench-codes-XXXXXX";
+        const int descriptor = ::mkstemp(name);
+        if (descriptor < 0 || ::write(descriptor, codes.data(), codes.size()) != static_cast<ssize_t>(codes.size())) {
+            std::abort();
+        }
+        ::close(descriptor);
+        path_ = name;
+    }
+    ~CodesFile() { ::unlink(path_.c_str()); }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+void DecodeFromFile(benchmark::State& state, const IndexedSurface& picture) {
+    const EncodedPicture encoded = EncodePicture(picture);
+    const CodesFile codes(encoded.Codes);
+    const InputFile file(codes.Path());
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWidth) * kHeight);
+    ColourSurface surface(pixels.data(), kWidth, kHeight, kWidth, BuiltinPalette());
+    for (auto _ : state) {
+        DecodePicture(encoded.Header, file, CodeRange{0, file.Size()}, surface, codes.Path());
+        benchmark::DoNotOptimize(pixels.data());
+        benchmark::ClobberMemory();
+    }
+    SetPixelRate(state);
+}
+
 void BM_Fill(benchmark::State& state) {
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWidth) * kHeight);
     std::uint32_t value = 0xFF102030;
@@ -83,10 +120,14 @@ void BM_Fill(benchmark::State& state) {
 
 void BM_DecodeRunHeavy(benchmark::State& state) { Decode(state, RunHeavyPicture()); }
 void BM_DecodeLiteralHeavy(benchmark::State& state) { Decode(state, LiteralHeavyPicture()); }
+void BM_DecodeRunHeavyFromFile(benchmark::State& state) { DecodeFromFile(state, RunHeavyPicture()); }
+void BM_DecodeLiteralHeavyFromFile(benchmark::State& state) { DecodeFromFile(state, LiteralHeavyPicture()); }
 
 BENCHMARK(BM_Fill);
 BENCHMARK(BM_DecodeRunHeavy);
 BENCHMARK(BM_DecodeLiteralHeavy);
+BENCHMARK(BM_DecodeRunHeavyFromFile);
+BENCHMARK(BM_DecodeLiteralHeavyFromFile);
 
 // Prints the decoders' rates as fractions of the fill's after the usual table: of the medians
 // when the benchmarks were repeated.
@@ -112,7 +153,8 @@ public:
         ConsoleReporter::Finalize();
         const double fill = rates_["BM_Fill"];
         if (fill <= 0) return;
-        for (const char* name : {"BM_DecodeRunHeavy", "BM_DecodeLiteralHeavy"}) {
+        for (const char* name : {"BM_DecodeRunHeavy", "BM_DecodeLiteralHeavy", "BM_DecodeRunHeavyFromFile",
+                                 "BM_DecodeLiteralHeavyFromFile"}) {
             if (rates_.count(name) != 0) std::printf("%s / BM_Fill = %.2f\n", name, rates_[name] / fill);
         }
     }
@@ -126,8 +168,8 @@ private:
 }  // namespace quilmark
 
 int main(int argc, char** argv) {
-    // The three are compared with each other, so by default their repetitions are interleaved and
-    // the medians reported: a machine whose load changes then skews all three alike. Flags given
+    // The five are compared with each other, so by default their repetitions are interleaved and
+    // the medians reported: a machine whose load changes then skews them all alike. Flags given
     // on the command line come later and win.
     std::vector<char*> arguments = {argv[0]};
     std::string defaults[] = {"--benchmark_repetitions=15", "--benchmark_min_time=0.05",

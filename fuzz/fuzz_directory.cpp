@@ -1,7 +1,4 @@
 // The directory reader and the palette loader on any bytes taken for an archive.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +9,7 @@
 #include "archive/dat_directory_reader.h"
 #include "archive/dat_format.h"
 #include "archive/palette.h"
+#include "memory_file.h"
 #include "shared/quilmark_error.h"
 
 namespace {
@@ -21,24 +19,6 @@ using namespace quilmark;
 void Require(bool condition) {
     if (!condition) std::abort();
 }
-
-// The input as a file for the readers that take a path; kept in memory, not on disk.
-class MemoryFile {
-public:
-    MemoryFile() : descriptor_(memfd_create("quilmark-fuzz-archive", 0)) {
-        Require(descriptor_ >= 0);
-        path_ = "/proc/self/fd/" + std::to_string(descriptor_);
-    }
-    const std::string& Hold(std::span<const std::uint8_t> bytes) {
-        Require(ftruncate(descriptor_, 0) == 0);
-        Require(pwrite(descriptor_, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size()));
-        return path_;
-    }
-
-private:
-    int descriptor_;
-    std::string path_;
-};
 
 void CheckDirectory(const DatDirectory& directory, std::span<const std::uint8_t> bytes) {
     const auto size = static_cast<std::int64_t>(bytes.size());
@@ -71,7 +51,7 @@ void CheckPalette(const std::string& path, const DatDirectory& directory, std::s
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static MemoryFile file;
+    static fuzz::MemoryFile file;
     const std::span<const std::uint8_t> bytes(data, size);
     const std::string& path = file.Hold(bytes);
     DatDirectory decoded;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "archive/entry_data.h"
-#include "shared/binary_file.h"
 #include "shared/latin1_text.h"
 #include "shared/quilmark_error.h"
 
@@ -50,13 +48,12 @@ int FindEntry(const DatDirectory& directory, const std::string& entryArgument, c
     throw QuilmarkError(archivePath + ": there is no entry named \"" + entryArgument + "\"");
 }
 
-LoadedEntry LoadEntry(const std::string& archivePath, const DatDirectory& directory, const std::string& entryArgument) {
-    LoadedEntry entry;
+ChosenEntry ChooseEntry(const std::string& archivePath, const DatDirectory& directory, const std::string& entryArgument) {
+    ChosenEntry entry;
     entry.Index = FindEntry(directory, entryArgument, archivePath);
     entry.Name = Latin1ToUtf8(ListText(directory.Entries[static_cast<std::size_t>(entry.Index)]));
     entry.Description = archivePath + ": " + entry.Name;
-    const InputFile archive(archivePath);
-    entry.Bytes = ReadEntryData(archive, directory, entry.Index);
+    entry.Place = PlaceOfEntry(directory, entry.Index, archivePath);
     return entry;
 }
 

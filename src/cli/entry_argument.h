@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "archive/dat_format.h"
+#include "archive/entry_data.h"
 
 namespace quilmark::cli {
 
@@ -14,14 +14,15 @@ namespace quilmark::cli {
 // order wins. Returns the directory index; throws QuilmarkError naming the archive.
 int FindEntry(const DatDirectory& directory, const std::string& entryArgument, const std::string& archivePath);
 
-// One entry of an archive, read whole, for the verbs that work on a single entry.
-struct LoadedEntry {
+// The entry an ENTRY argument names, for the verbs that work on a single entry; its bytes are
+// read where they are needed (a sprite entry through ShpEntryReader).
+struct ChosenEntry {
     int Index = 0;
     std::string Name;         // the list text as UTF-8
     std::string Description;  // "<archive>: <name>", how messages name the entry
-    std::vector<std::uint8_t> Bytes;
+    EntryPlace Place;
 };
 
-LoadedEntry LoadEntry(const std::string& archivePath, const DatDirectory& directory, const std::string& entryArgument);
+ChosenEntry ChooseEntry(const std::string& archivePath, const DatDirectory& directory, const std::string& entryArgument);
 
 }  // namespace quilmark::cli

@@ -13,12 +13,13 @@
 #include "cli/output_folder.h"
 #include "cli/png_writer.h"
 #include "cli/verb.h"
+#include "shared/binary_file.h"
 #include "shared/file_system.h"
 #include "shared/latin1_text.h"
 #include "shared/quilmark_error.h"
+#include "sprite/export_limit.h"
 #include "sprite/indexed_surface.h"
-#include "sprite/shp_decoder.h"
-#include "sprite/shp_format.h"
+#include "sprite/shp_entry_reader.h"
 
 namespace quilmark::cli {
 
@@ -75,34 +76,41 @@ void RunExport(const ExportOptions& options, const VerbOutput& output) {
     ArchiveState archive;
     LoadBuiltinPalette(archive.Palette);
     OpenArchive(archive, options.Archive);
-    const LoadedEntry entry = LoadEntry(options.Archive, archive.DatDirectory, options.Entry);
-    const ShpEntryView view(entry.Bytes, entry.Description);
+    const InputFile file(options.Archive);
+    const ChosenEntry entry = ChooseEntry(options.Archive, archive.DatDirectory, options.Entry);
+    const ShpEntryReader reader(file, entry.Place, entry.Description);
     MakeOutputFolder(options.OutDir);
     const std::string stem = FileStem(archive.DatDirectory.Entries[static_cast<std::size_t>(entry.Index)]);
 
-    for (int number = 1; number <= view.PictureCount(); ++number) {
+    int notWritten = 0;  // pictures refused for their size or for want of memory
+    for (int number = 1; number <= reader.PictureCount(); ++number) {
         const std::string picture = entry.Description + " picture " + std::to_string(number);
-        const PictureJudgement judgement = view.Judge(number);
+        const std::optional<PictureHeader> header = reader.Header(number);
+        const PictureJudgement judgement = JudgementOf(header);
         if (judgement == PictureJudgement::InvalidPosition) {
             throw QuilmarkError(picture + ": its header at offset " +
-                                std::to_string(view.TableEntry(number).PictureOffset) + " lies outside the entry (" +
-                                std::to_string(entry.Bytes.size()) + " bytes)");
+                                std::to_string(reader.TableEntry(number).PictureOffset) + " lies outside the entry (" +
+                                std::to_string(entry.Place.Size) + " bytes)");
         }
         if (judgement == PictureJudgement::FormatErrors) {
             output.Err << kMessagePrefix << picture << ": format errors, no file written\n";
             continue;
         }
-        const PictureHeader header = *view.Header(number);
-        const int width = header.Cols + 1;
-        const int height = header.Rows + 1;
+        const int width = header->Cols + 1;
+        const int height = header->Rows + 1;
         if (width < 1 || height < 1) {
             output.Err << kMessagePrefix << picture << ": a size of " << width << " x " << height
                        << " pixels, no file written\n";
             continue;
         }
+        if (PicturePixels(*header) > kMaxExportPixels) {
+            output.Err << kMessagePrefix << picture << ": " << width << " x " << height << " pixels, more than the "
+                       << kMaxExportPixels << " an exported picture may have; no file written\n";
+            ++notWritten;
+            continue;
+        }
         const std::string path = WithTrailingSeparator(options.OutDir) + PictureFileName(stem, number);
         if (judgement == PictureJudgement::Empty) {
-            // No pixels to hold: an empty picture may claim the largest size there is.
             WriteRgbaPng(path, width, height,
                          [](int, std::span<std::uint8_t> rgba) { std::fill(rgba.begin(), rgba.end(), 0); });
             continue;
@@ -111,11 +119,17 @@ void RunExport(const ExportOptions& options, const VerbOutput& output) {
         try {
             surface.emplace(width, height);
         } catch (const std::bad_alloc&) {
-            throw QuilmarkError(picture + ": not enough memory for its " + std::to_string(width) + " x " +
-                                std::to_string(height) + " pixels");
+            output.Err << kMessagePrefix << picture << ": not enough memory for its " << width << " x " << height
+                       << " pixels; no file written\n";
+            ++notWritten;
+            continue;
         }
-        DecodePicture(header, view.Codes(number), *surface);
+        reader.Decode(number, *header, *surface);
         WritePicturePng(path, *surface, archive.Palette);
+    }
+    if (notWritten > 0) {
+        throw QuilmarkError(entry.Description + ": " + std::to_string(notWritten) + " of " +
+                            std::to_string(reader.PictureCount()) + " pictures were not written");
     }
 }
 

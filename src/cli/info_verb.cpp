@@ -7,7 +7,8 @@
 #include "archive/dat_directory_reader.h"
 #include "cli/entry_argument.h"
 #include "cli/verb.h"
-#include "sprite/shp_format.h"
+#include "shared/binary_file.h"
+#include "sprite/shp_entry_reader.h"
 
 namespace quilmark::cli {
 
@@ -26,18 +27,20 @@ void SetupInfo(CLI::App& command, InfoOptions& options) {
 // Per picture: number, Cols, Rows, ColStart, ColEnd, RowStart, RowEnd and its state, tab-separated.
 // A picture whose header lies outside the entry has no values to show; "-" stands for each.
 void RunInfo(const InfoOptions& options, const VerbOutput& output) {
-    const DatDirectory directory = ReadDatDirectory(options.Archive);
-    const LoadedEntry entry = LoadEntry(options.Archive, directory, options.Entry);
-    const ShpEntryView view(entry.Bytes, entry.Description);
-    for (int number = 1; number <= view.PictureCount(); ++number) {
+    const InputFile archive(options.Archive);
+    const DatDirectory directory = ReadDatDirectory(archive);
+    const ChosenEntry entry = ChooseEntry(options.Archive, directory, options.Entry);
+    const ShpEntryReader reader(archive, entry.Place, entry.Description);
+    for (int number = 1; number <= reader.PictureCount(); ++number) {
         output.Out << number;
-        if (const std::optional<PictureHeader> header = view.Header(number)) {
+        const std::optional<PictureHeader> header = reader.Header(number);
+        if (header) {
             output.Out << '\t' << header->Cols << '\t' << header->Rows << '\t' << header->ColStart << '\t'
                        << header->ColEnd << '\t' << header->RowStart << '\t' << header->RowEnd;
         } else {
             output.Out << "\t-\t-\t-\t-\t-\t-";
         }
-        output.Out << '\t' << JudgementName(view.Judge(number)) << '\n';
+        output.Out << '\t' << JudgementName(JudgementOf(header)) << '\n';
     }
 }
 

@@ -2,9 +2,12 @@
 
 #include <exception>
 #include <iostream>
+#include <new>
+#include <string>
 #include <vector>
 
 #include "cli/verb.h"
+#include "shared/shown_text.h"
 
 namespace quilmark::cli {
 
@@ -39,6 +42,16 @@ constexpr VerbSetup* kVerbs[] = {
 
 constexpr int kExitUsage = 2;
 
+// The verb and its arguments, as typed.
+std::string CommandWords(int argc, char** argv) {
+    std::string words;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) words += ' ';
+        words += argv[i];
+    }
+    return words;
+}
+
 int RunProgram(int argc, char** argv) {
     CLI::App program("Lists, exports, extracts, builds and edits the game's DAT archives, and compares them with entry lists and with each other.", "quilmark-cli");
     program.require_subcommand(1);
@@ -66,6 +79,11 @@ int RunProgram(int argc, char** argv) {
             std::cerr << kMessagePrefix << "cannot write to the standard output\n";
             return chosen->FailureStatus;
         }
+    } catch (const std::bad_alloc&) {
+        // Verbs name what ran out where they can; this names at least the files they were given.
+        std::cout.flush();
+        std::cerr << kMessagePrefix << ShownMessage(CommandWords(argc, argv)) << ": not enough memory to go on\n";
+        return chosen->FailureStatus;
     } catch (const std::exception& error) {
         std::cout.flush();
         std::cerr << kMessagePrefix << error.what() << '\n';

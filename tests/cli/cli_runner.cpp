@@ -32,6 +32,10 @@ CliResult RunCli(const std::vector<std::string>& arguments, const CliSetting& se
     const std::string errPath = streams.File("stderr");
 
     std::vector<std::string> words = {QUILMARK_CLI_PATH};
+    if (setting.MemoryLimitKiB > 0) {
+        words = {"/bin/sh", "-c", "ulimit -v " + std::to_string(setting.MemoryLimitKiB) + " && exec \"$0\" \"$@\"",
+                 QUILMARK_CLI_PATH};
+    }
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());

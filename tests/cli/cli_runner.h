@@ -19,6 +19,7 @@ CliResult RunCli(const std::vector<std::string>& arguments);
 struct CliSetting {
     std::string WorkingFolder;      // empty: the test's own
     bool ErrorsToTerminal = false;  // stderr on a pseudo-terminal instead of a file
+    int MemoryLimitKiB = 0;         // the program's address space at most (ulimit -v); 0: no limit
 };
 CliResult RunCli(const std::vector<std::string>& arguments, const CliSetting& setting);
 

@@ -173,6 +173,55 @@ TEST(ExportVerb, AnInvalidPositionEndsTheExport) {
     EXPECT_FALSE(std::filesystem::exists(folder.File("UNITS_0003.png")));
 }
 
+// Header fields alone may claim 32768 x 32768 pixels; such pictures are refused at once, named with
+// their size, and the others are still written.
+TEST(ExportVerb, PicturesOverThePixelLimitAreRefusedAndTheExportGoesOn) {
+    const Bytes tooLarge = testing::PictureBytes(Picture(32767, 32767, 0, 0, 10, 10, {0x02, 0x01, 0x00}));
+    const Bytes justOver = testing::PictureBytes(Picture(8191, 8192, 0, 0, 0, 0, {0x02, 0x01, 0x00}));
+    const Bytes emptyAndLarge = testing::PictureBytes(Picture(32767, 32767, 32767, 32767, 0, 0));
+    const Bytes small = testing::PictureBytes(WorkedExample());
+    Bytes pictures = tooLarge;
+    const auto offsetOf = [&](const Bytes& picture) {
+        const auto offset = static_cast<std::int32_t>(kShpHeaderSize + 6 * kShpTableEntrySize + pictures.size());
+        pictures.insert(pictures.end(), picture.begin(), picture.end());
+        return offset;
+    };
+    const std::int32_t first = kShpHeaderSize + 6 * kShpTableEntrySize;
+    const std::vector<std::int32_t> table = {first, first, offsetOf(justOver), offsetOf(emptyAndLarge), first,
+                                             offsetOf(small)};
+    const testing::ScratchFolder folder;
+    const std::string archive =
+        folder.Write("A.DAT", BuildArchiveBytes({{"HUGE.SHP", testing::ShpEntryWithTable(6, table, pictures)}}));
+    const CliResult result = RunCli({"export", archive, "HUGE.SHP", folder.File("out")});
+    EXPECT_EQ(result.ExitStatus, 1);
+    const std::string picture = "quilmark-cli: " + archive + ": HUGE.SHP picture ";
+    const std::string overLimit = " pixels, more than the 67108864 an exported picture may have; no file written";
+    EXPECT_EQ(Lines(result.Err), (std::vector<std::string>{
+                                     picture + "1: 32768 x 32768" + overLimit,
+                                     picture + "2: 32768 x 32768" + overLimit,
+                                     picture + "3: 8193 x 8192" + overLimit,
+                                     picture + "4: 32768 x 32768" + overLimit,
+                                     picture + "5: 32768 x 32768" + overLimit,
+                                     "quilmark-cli: " + archive + ": HUGE.SHP: 5 of 6 pictures were not written",
+                                 }));
+    EXPECT_EQ(FilesIn(folder.File("out")), (std::set<std::string>{"HUGE_0006.png"}));
+}
+
+TEST(ExportVerb, PictureThatDoesNotFitInMemoryIsNamedAndTheExportGoesOn) {
+    const testing::ScratchFolder folder;
+    const Bytes sprite = BuildShpEntry({Picture(8191, 8191, 0, 0, 0, 0, {0x02, 0x01, 0x00}), WorkedExample()});
+    const std::string archive = folder.Write("A.DAT", BuildArchiveBytes({{"BIG.SHP", sprite}}));
+    testing::CliSetting setting;
+    setting.MemoryLimitKiB = 100 * 1024;  // the 8192 x 8192 picture needs 128 MiB
+    const CliResult result = RunCli({"export", archive, "BIG.SHP", folder.File("out")}, setting);
+    EXPECT_EQ(result.ExitStatus, 1);
+    EXPECT_EQ(Lines(result.Err),
+              (std::vector<std::string>{
+                  "quilmark-cli: " + archive + ": BIG.SHP picture 1: not enough memory for its 8192 x 8192 pixels; no file written",
+                  "quilmark-cli: " + archive + ": BIG.SHP: 1 of 2 pictures were not written"}));
+    EXPECT_EQ(FilesIn(folder.File("out")), (std::set<std::string>{"BIG_0002.png"}));
+}
+
 TEST(Verbs, UsageErrorsExitWithStatusTwo) {
     const std::vector<std::vector<std::string>> cases = {
         {},

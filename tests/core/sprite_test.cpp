@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <unistd.h>
 
 #include "error_message.h"
 #include "scratch_folder.h"
+#include "shared/binary_file.h"
 #include "shared/quilmark_error.h"
 #include "sprite_fixtures.h"
 #include "sprite/colour_surface.h"
 #include "sprite/indexed_surface.h"
 #include "sprite/shp_decoder.h"
 #include "sprite/shp_encoder.h"
+#include "sprite/shp_entry_reader.h"
 #include "sprite/shp_format.h"
 
 namespace quilmark {
@@ -19,6 +22,7 @@ using Codes = std::vector<std::uint8_t>;
 
 using testing::ErrorMessageOf;
 using testing::Header;
+using testing::SolidPicture;
 
 std::string Picture(const IndexedSurface& surface) { return testing::PictureText(surface, " "); }
 
@@ -150,27 +154,93 @@ std::vector<std::uint8_t> OnePictureEntry(std::int32_t count, std::int32_t pictu
     return entry;
 }
 
-TEST(ShpEntryView, RefusesCountsAndTablesThatDoNotFit) {
-    EXPECT_NO_THROW(ShpEntryView(OnePictureEntry(1, 16), "A.SHP"));
+TEST(ShpEntryReader, RefusesCountsAndTablesThatDoNotFit) {
+    const auto read = [](const std::vector<std::uint8_t>& entry, const std::string& name = "A.SHP") {
+        const testing::SpriteEntryFile file(entry);
+        ShpEntryReader(file.File(), file.Place(), name);
+    };
+    EXPECT_NO_THROW(read(OnePictureEntry(1, 16)));
     for (std::int32_t count : {0, -1, 5001, 5}) {  // five table records need 48 bytes of 43
-        EXPECT_THROW(ShpEntryView(OnePictureEntry(count, 16), "A.SHP"), QuilmarkError) << count;
+        EXPECT_THROW(read(OnePictureEntry(count, 16)), QuilmarkError) << count;
     }
-    EXPECT_THROW(ShpEntryView(std::vector<std::uint8_t>{1, 2, 3}, "A.SHP"), QuilmarkError);
-    EXPECT_TRUE(ErrorMessageOf([] { ShpEntryView(OnePictureEntry(0, 16), "TANKS.SHP"); }).starts_with("TANKS.SHP: "));
+    EXPECT_THROW(read(std::vector<std::uint8_t>{1, 2, 3}), QuilmarkError);
+    EXPECT_TRUE(ErrorMessageOf([&] { read(OnePictureEntry(0, 16), "TANKS.SHP"); }).starts_with("TANKS.SHP: "));
 }
 
-TEST(ShpEntryView, PicturesOutsideTheEntryHaveInvalidPositions) {
+TEST(ShpEntryReader, PicturesOutsideTheEntryHaveInvalidPositions) {
+    // The file goes on after the entry; a header or codes read past the entry's end would show.
     for (std::int32_t offset : {-1, -16, 20, 1000, 2147483647}) {
-        const std::vector<std::uint8_t> entry = OnePictureEntry(1, offset);
-        const ShpEntryView view(entry, "A.SHP");
-        EXPECT_EQ(view.Judge(1), PictureJudgement::InvalidPosition) << offset;
-        EXPECT_TRUE(view.Codes(1).empty());
+        const testing::SpriteEntryFile file(OnePictureEntry(1, offset));
+        const ShpEntryReader entry(file.File(), file.Place(), "A.SHP");
+        EXPECT_EQ(entry.Judge(1), PictureJudgement::InvalidPosition) << offset;
+        IndexedSurface surface(3, 1);
+        EXPECT_EQ(entry.Decode(1, Header(0, 2, 0, 0, 2, 0), surface).BytesRead, 0u) << offset;
+        EXPECT_EQ(Picture(surface), ". . .\n") << offset;
     }
-    const std::vector<std::uint8_t> entry = OnePictureEntry(1, 16);
-    const ShpEntryView view(entry, "A.SHP");
-    EXPECT_EQ(view.Judge(1), PictureJudgement::Ok);
-    EXPECT_EQ(view.Codes(1).size(), 3u);
-    EXPECT_EQ(view.Judge(2), PictureJudgement::InvalidPosition);
+    const testing::SpriteEntryFile file(OnePictureEntry(1, 16));
+    const ShpEntryReader entry(file.File(), file.Place(), "A.SHP");
+    EXPECT_EQ(entry.Judge(1), PictureJudgement::Ok);
+    EXPECT_EQ(entry.Judge(2), PictureJudgement::InvalidPosition);
+    // Codes that do not close their row end at the entry's end, not in the bytes after it.
+    IndexedSurface surface(3, 2);
+    const DecodeResult result = entry.Decode(1, Header(1, 2, 0, 0, 2, 1), surface);
+    EXPECT_EQ(result.BytesRead, 3u);
+    EXPECT_TRUE(result.CodesRanOut);
+    EXPECT_EQ(Picture(surface), "7 . .\n. . .\n");
+}
+
+TEST(ShpEntryReader, FileCutShortSinceItWasOpenedIsAnErrorNamingIt) {
+    const EncodedPicture picture = SolidPicture(200, 200, 5);
+    const testing::SpriteEntryFile file(BuildShpEntry({picture, picture}));
+    const ShpEntryReader entry(file.File(), file.Place(), "A.SHP");
+    const std::optional<PictureHeader> second = entry.Header(2);
+    ASSERT_TRUE(second.has_value());
+    const std::int64_t secondStart = file.Place().Offset + entry.TableEntry(2).PictureOffset;
+    const std::string cutShort = file.Path() + ": the file ends inside A.SHP";
+    ASSERT_EQ(::truncate(file.Path().c_str(), secondStart + 30), 0);
+    IndexedSurface surface(200, 200);
+    EXPECT_EQ(ErrorMessageOf([&] { entry.Decode(2, *second, surface); }), cutShort);
+    ASSERT_EQ(::truncate(file.Path().c_str(), secondStart + 10), 0);
+    EXPECT_EQ(ErrorMessageOf([&] { entry.Header(2); }), cutShort);
+}
+
+// The codes read from a file through the buffer must give what the same codes in memory give,
+// wherever a refill of the buffer falls inside a code group.
+TEST(DecodePicture, CodesFromAFileDecodeAsCodesInMemory) {
+    const auto expectSameAsInMemory = [](const Codes& codes, const PictureHeader& header, const std::string& what) {
+        testing::ScratchFolder folder;
+        const InputFile file(folder.Write("CODES", codes));
+        IndexedSurface fromMemory(300, 400), fromFile(300, 400);
+        const DecodeResult inMemory = DecodePicture(header, codes, fromMemory);
+        const DecodeResult read = DecodePicture(header, file, CodeRange{0, file.Size()}, fromFile, "CODES");
+        EXPECT_EQ(read.BytesRead, inMemory.BytesRead) << what;
+        EXPECT_EQ(read.CodesRanOut, inMemory.CodesRanOut) << what;
+        EXPECT_EQ(fromFile, fromMemory) << what;
+    };
+    Codes literal255 = {255};
+    for (int i = 0; i < 127; ++i) literal255.push_back(static_cast<std::uint8_t>(i + 1));
+    const std::pair<const char*, Codes> groups[] = {
+        {"literal of 127", literal255}, {"literal of 2", {5, 8, 9}}, {"run", {254, 6}}, {"skip", {1, 3, 2, 4}}};
+    // Each group starts 1 to 129 bytes before the first refill, after skips of 0 that move nothing.
+    for (const auto& [name, group] : groups) {
+        for (std::size_t before = 1; before <= 129; ++before) {
+            Codes codes;
+            const std::size_t fillerEnd = kReadBufferSize - before;
+            if (fillerEnd % 2 == 1) codes.push_back(0);  // one row end keeps the skips in pairs
+            while (codes.size() < fillerEnd) codes.insert(codes.end(), {1, 0});
+            codes.insert(codes.end(), group.begin(), group.end());
+            codes.insert(codes.end(), {2, 3, 0, 0});
+            expectSameAsInMemory(codes, Header(399, 299, 0, 0, 299, 2), std::string(name) + " " + std::to_string(before));
+        }
+    }
+    // Random codes over many refills, and cut off anywhere.
+    std::mt19937 random(5);
+    for (int round = 0; round < 20; ++round) {
+        Codes codes(3 * kReadBufferSize + random() % kReadBufferSize);
+        // Row ends often enough that the rows stay on the surface to the end.
+        for (std::uint8_t& b : codes) b = static_cast<std::uint8_t>(random() % 20 == 0 ? 0 : random());
+        expectSameAsInMemory(codes, Header(399, 299, -5, -3, 299, 100000), "random " + std::to_string(round));
+    }
 }
 
 IndexedSurface RandomPicture(std::mt19937& random, int width, int height, int paintedPercent, int colours) {
@@ -230,13 +300,13 @@ TEST(BuildShpEntry, TableAndPicturesAreReadBack) {
     IndexedSurface first(3, 2), second(4, 4);
     first.HorizontalLine(0, 3, 1, 9);
     second.SetPixel(3, 3, 200);
-    const std::vector<std::uint8_t> entry = BuildShpEntry({EncodePicture(first), EncodePicture(second)});
-    const ShpEntryView view(entry, "T.SHP");
-    ASSERT_EQ(view.PictureCount(), 2);
-    EXPECT_EQ(view.TableEntry(1).PictureOffset, 24);
-    for (int number : {1, 2}) EXPECT_EQ(view.Judge(number), PictureJudgement::Ok);
+    const testing::SpriteEntryFile file(BuildShpEntry({EncodePicture(first), EncodePicture(second)}));
+    const ShpEntryReader entry(file.File(), file.Place(), "T.SHP");
+    ASSERT_EQ(entry.PictureCount(), 2);
+    EXPECT_EQ(entry.TableEntry(1).PictureOffset, 24);
+    for (int number : {1, 2}) EXPECT_EQ(entry.Judge(number), PictureJudgement::Ok);
     IndexedSurface back(4, 4);
-    DecodePicture(*view.Header(2), view.Codes(2), back);
+    EXPECT_FALSE(entry.Decode(2, *entry.Header(2), back).CodesRanOut);
     EXPECT_EQ(back, second);
 }
 

@@ -300,6 +300,17 @@ TEST_F(SpriteViewTest, ArchiveThatCannotBeReadEndsTheSeriesWithAMessage) {
     EXPECT_FALSE(pv.Progress.Visible);
 }
 
+TEST_F(SpriteViewTest, RunningOutOfMemoryEndsTheSeriesWithAMessageNamingTheEntry) {
+    OpenSprite(BuildShpEntry(SolidPictures(20, 2)));
+    grid.OutOfMemory = true;  // the twelve boxes of the window exist; a thirteenth cannot be made
+    Show();
+    EXPECT_EQ(messages, (std::vector<std::string>{"UNIT.SHP: not enough memory to show picture 13; the series ends here"}));
+    EXPECT_EQ(grid.VisibleBoxes().size(), 12u);
+    EXPECT_EQ(controls.Text2, "20");
+    EXPECT_EQ(controls.Text3, " 1 -  12");
+    EXPECT_FALSE(pv.Progress.Visible);
+}
+
 TEST_F(SpriteViewTest, ArbitraryBytesNeverBreakTheSeries) {
     std::mt19937 random(7);
     std::vector<std::uint8_t> base = BuildShpEntry(SolidPictures(6, 5));

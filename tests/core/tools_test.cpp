@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <sys/stat.h>
@@ -19,8 +20,8 @@
 #include "shared/latin1_text.h"
 #include "shared/quilmark_error.h"
 #include "sprite/indexed_surface.h"
-#include "sprite/shp_decoder.h"
-#include "sprite/shp_format.h"
+#include "sprite/shp_entry_reader.h"
+#include "sprite_fixtures.h"
 #include "tools/build_dat.h"
 #include "tools/chunked_copy.h"
 #include "tools/demo_archive.h"
@@ -51,24 +52,25 @@ TEST(DemoArchive, HasSomethingForEveryView) {
     EXPECT_EQ(PaletteFromBytes(paletteBytes), builtin);
 
     std::multiset<PictureJudgement> judgements;
-    int widest = 0, highest = 0, largestCount = 0;
+    int widest = 0, highest = 0, largestCount = 0, tankPictures = 0;
     for (const auto& [name, bytes] : entries) {
         if (!name.ends_with(".SHP")) continue;
-        const ShpEntryView view(bytes, name);
-        largestCount = std::max(largestCount, view.PictureCount());
-        for (int number = 1; number <= view.PictureCount(); ++number) {
-            const PictureJudgement judgement = view.Judge(number);
+        const testing::SpriteEntryFile file(bytes);
+        const ShpEntryReader entry(file.File(), file.Place(), name);
+        largestCount = std::max(largestCount, entry.PictureCount());
+        if (name == "TANK.SHP") tankPictures = entry.PictureCount();
+        for (int number = 1; number <= entry.PictureCount(); ++number) {
+            const std::optional<PictureHeader> header = entry.Header(number);
+            const PictureJudgement judgement = JudgementOf(header);
             judgements.insert(judgement);
             if (judgement != PictureJudgement::Ok) continue;
-            const PictureHeader header = *view.Header(number);
-            widest = std::max(widest, header.Cols + 1);
-            highest = std::max(highest, header.Rows + 1);
-            IndexedSurface surface(header.Cols + 1, header.Rows + 1);
-            EXPECT_FALSE(DecodePicture(header, view.Codes(number), surface).CodesRanOut) << name << " " << number;
+            widest = std::max(widest, header->Cols + 1);
+            highest = std::max(highest, header->Rows + 1);
+            IndexedSurface surface(header->Cols + 1, header->Rows + 1);
+            EXPECT_FALSE(entry.Decode(number, *header, surface).CodesRanOut) << name << " " << number;
         }
     }
-    const ShpEntryView tank(entries["TANK.SHP"], "TANK.SHP");
-    EXPECT_GE(tank.PictureCount(), 24);
+    EXPECT_GE(tankPictures, 24);
     EXPECT_GT(widest, 497);  // wider and higher than the picture frame
     EXPECT_GT(highest, 438);
     EXPECT_GE(largestCount, 300);

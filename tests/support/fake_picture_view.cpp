@@ -1,5 +1,7 @@
 #include "fake_picture_view.h"
 
+#include <new>
+
 #include "archive/palette.h"
 #include "sprite_fixtures.h"
 
@@ -8,6 +10,7 @@ namespace quilmark::testing {
 FakeGrid::FakeGrid(int boxes, int unitsPerPixel) : unitsPerPixel_(unitsPerPixel), boxes_(boxes + 1) {}
 
 void FakeGrid::CreateBox() {
+    if (OutOfMemory) throw std::bad_alloc();
     boxes_.emplace_back();
     ++Created;
 }

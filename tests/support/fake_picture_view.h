@@ -58,6 +58,7 @@ public:
     int FrameHeight = 6570;
     int Repaints = 0;
     int Created = 0;
+    bool OutOfMemory = false;  // CreateBox throws std::bad_alloc, as a window may when memory runs out
     std::vector<std::string> Log;  // "move 3 200 800", "show 3", "hide 3", "size 3 100 100"
 
 private:

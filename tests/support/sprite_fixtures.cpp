@@ -61,6 +61,15 @@ std::vector<std::uint8_t> PictureBytes(const EncodedPicture& picture) {
     return bytes;
 }
 
+SpriteEntryFile::SpriteEntryFile(const std::vector<std::uint8_t>& entry) {
+    const std::vector<std::uint8_t> outside = {4, 0xF, 4, 0xF, 4, 0xF, 4};
+    std::vector<std::uint8_t> bytes = outside;
+    bytes.insert(bytes.end(), entry.begin(), entry.end());
+    for (int i = 0; i < 64; ++i) bytes.insert(bytes.end(), outside.begin(), outside.end());
+    file_ = std::make_unique<InputFile>(folder_.Write("ENTRY.BIN", bytes));
+    place_ = {static_cast<std::int64_t>(outside.size()), static_cast<std::int64_t>(entry.size())};
+}
+
 std::string WriteAndOpenArchive(Module1& module, const ScratchFolder& folder, const std::vector<ArchiveMember>& members,
                                 const std::string& fileName) {
     const std::string path = folder.Write(fileName, BuildArchiveBytes(members));

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "archive/dat_writer.h"
+#include "archive/entry_data.h"
 #include "scratch_folder.h"
 #include "module1.h"
+#include "shared/binary_file.h"
 #include "sprite/indexed_surface.h"
 #include "sprite/shp_encoder.h"
 
@@ -30,6 +33,21 @@ std::vector<std::uint8_t> ShpEntryWithTable(std::int32_t pictureCount, const std
 
 // One picture's header and codes as bytes.
 std::vector<std::uint8_t> PictureBytes(const EncodedPicture& picture);
+
+// A sprite entry alone in a file, between bytes of no entry (runs of index 0xF, so that codes read
+// past the entry would show), opened for the readers.
+class SpriteEntryFile {
+public:
+    explicit SpriteEntryFile(const std::vector<std::uint8_t>& entry);
+    const InputFile& File() const { return *file_; }
+    const std::string& Path() const { return file_->Path(); }
+    EntryPlace Place() const { return place_; }
+
+private:
+    ScratchFolder folder_;
+    std::unique_ptr<InputFile> file_;
+    EntryPlace place_;
+};
 
 // Writes the archive into folder and opens it into module's archive state; gives its path.
 std::string WriteAndOpenArchive(Module1& module, const ScratchFolder& folder, const std::vector<ArchiveMember>& members,

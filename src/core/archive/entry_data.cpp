@@ -1,19 +1,25 @@
 #include "archive/entry_data.h"
 
+#include <algorithm>
+
 #include "shared/latin1_text.h"
 #include "shared/quilmark_error.h"
 
 namespace quilmark {
 
-std::vector<std::uint8_t> ReadEntryData(const InputFile& archive, const DatDirectory& directory, int index) {
+EntryPlace PlaceOfEntry(const DatDirectory& directory, int index, const std::string& archivePath) {
     if (index < 0 || index + 1 >= directory.RecordCount) {
-        throw QuilmarkError(archive.Path() + ": there is no entry number " + std::to_string(index));
+        throw QuilmarkError(archivePath + ": there is no entry number " + std::to_string(index));
     }
     const DatEntry& entry = directory.Entries[static_cast<std::size_t>(index)];
-    const std::int64_t size = EntrySize(directory, index);
-    if (size <= 0) return {};
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    archive.ReadExactlyAt(entry.Offset, bytes, "entry " + Latin1ToUtf8(ListText(entry)));
+    return {entry.Offset, std::max<std::int64_t>(EntrySize(directory, index), 0)};
+}
+
+std::vector<std::uint8_t> ReadEntryData(const InputFile& archive, const DatDirectory& directory, int index) {
+    const EntryPlace place = PlaceOfEntry(directory, index, archive.Path());
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(place.Size));
+    const DatEntry& entry = directory.Entries[static_cast<std::size_t>(index)];
+    archive.ReadExactlyAt(place.Offset, bytes, "entry " + Latin1ToUtf8(ListText(entry)));
     return bytes;
 }
 

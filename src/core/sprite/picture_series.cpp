@@ -1,7 +1,7 @@
 #include "sprite/picture_series.h"
 
-#include <span>
-#include <vector>
+#include <new>
+#include <optional>
 
 #include "archive/entry_data.h"
 #include "shared/binary_file.h"
@@ -9,7 +9,7 @@
 #include "shared/number_forms.h"
 #include "shared/quilmark_error.h"
 #include "sprite/icon_grid.h"
-#include "sprite/shp_decoder.h"
+#include "sprite/shp_entry_reader.h"
 
 namespace quilmark {
 
@@ -23,15 +23,13 @@ std::string EntryName(const DatDirectory& directory, int index) {
     return Latin1ToUtf8(TrimBlanks(ListText(directory.Entries[static_cast<std::size_t>(index)])));
 }
 
-void ReadPictureTable(SpriteViewState& state, std::span<const std::uint8_t> entry, std::int32_t entryIndex,
-                      std::int64_t entryOffset, const std::string& entryName) {
-    const ShpEntryView view(entry, entryName);
-    state.PicturePositions.assign(static_cast<std::size_t>(view.PictureCount()) + 1, 0);
-    for (int number = 1; number <= view.PictureCount(); ++number) {
+void ReadPictureTable(SpriteViewState& state, const ShpEntryReader& entry, std::int32_t entryIndex) {
+    state.PicturePositions.assign(static_cast<std::size_t>(entry.PictureCount()) + 1, 0);
+    for (int number = 1; number <= entry.PictureCount(); ++number) {
         state.PicturePositions[static_cast<std::size_t>(number)] =
-            entryOffset + view.TableEntry(number).PictureOffset + 1;
+            entry.Pictures().Place().Offset + entry.TableEntry(number).PictureOffset + 1;
     }
-    state.PictureCount = view.PictureCount();
+    state.PictureCount = entry.PictureCount();
     state.PictureTableEntry = entryIndex;
     state.PictureTableRead = true;
 }
@@ -39,35 +37,35 @@ void ReadPictureTable(SpriteViewState& state, std::span<const std::uint8_t> entr
 // One picture of the series: the steps after its box number has been taken.
 class SeriesPicture {
 public:
-    SeriesPicture(PictureView& view, std::span<const std::uint8_t> entry, std::int64_t entryOffset,
-                  const std::string& entryName)
-        : view_(view), state_(view.Sprite()), entry_(entry), entryOffset_(entryOffset), entryName_(entryName) {}
+    SeriesPicture(PictureView& view, const ShpPictureReader& pictures)
+        : view_(view), state_(view.Sprite()), pictures_(pictures) {}
 
     void Handle() {
         const int number = state_.CurrentPicture;
+        const std::string& entryName = pictures_.EntryName();
         if (number < 1 || number > state_.PictureCount) {
-            return EndWith(entryName_ + ": there is no picture " + std::to_string(number) + "; the entry holds " +
+            return EndWith(entryName + ": there is no picture " + std::to_string(number) + "; the entry holds " +
                            std::to_string(state_.PictureCount) + " pictures");
         }
         const std::int64_t position = state_.PicturePositions[static_cast<std::size_t>(number)];
-        if (position < 0) return EndWith(InvalidPositionMessage(entryName_, position));
+        if (position < 0) return EndWith(InvalidPositionMessage(entryName, position));
 
-        const std::int64_t headerStart = position - 1 - entryOffset_;
-        const auto entrySize = static_cast<std::int64_t>(entry_.size());
-        if (headerStart < 0 || headerStart + kPictureHeaderSize > entrySize) {
-            return EndWith(entryName_ + ": picture " + std::to_string(number) +
+        const EntryPlace place = pictures_.Place();
+        const std::int64_t pictureOffset = position - 1 - place.Offset;
+        const std::optional<PictureHeader> header = pictures_.HeaderAt(pictureOffset);
+        if (!header) {
+            return EndWith(entryName + ": picture " + std::to_string(number) +
                            " lies outside the entry (its header at archive offset " + std::to_string(position - 1) +
-                           ", the entry holds offsets " + std::to_string(entryOffset_) + " to " +
-                           std::to_string(entryOffset_ + entrySize - 1) + ")");
+                           ", the entry holds offsets " + std::to_string(place.Offset) + " to " +
+                           std::to_string(place.Offset + place.Size - 1) + ")");
         }
-        const PictureHeader header = ParsePictureHeader(entry_.data() + headerStart);
-        const PictureKind kind = JudgePicture(header);
+        const PictureKind kind = JudgePicture(*header);
 
         if (kind == PictureKind::FormatErrors) {
-            view_.Messages.ShowMessage(FormatErrorMessage(header));
+            view_.Messages.ShowMessage(FormatErrorMessage(*header));
             ++state_.NextPicture;
             if (number == state_.PictureCount) state_.SeriesDone = true;
-        } else if (!PlaceAndPaint(header, kind, entry_.subspan(static_cast<std::size_t>(headerStart + kPictureHeaderSize)))) {
+        } else if (!PlaceAndPaint(*header, kind, pictureOffset)) {
             return;
         }
         view_.Controls.SetText2(PlainNumber(number));
@@ -76,11 +74,12 @@ public:
 
 private:
     // False when the picture ended the series without a box.
-    bool PlaceAndPaint(const PictureHeader& header, PictureKind kind, std::span<const std::uint8_t> codes) {
+    bool PlaceAndPaint(const PictureHeader& header, PictureKind kind, std::int64_t pictureOffset) {
         const ProgramState& program = view_.Module.Program;
         const BoxSize size = PictureBoxSize(header, program.UnitsPerPixelX, program.UnitsPerPixelY);
+        // Checked before anything is sized or read: a picture no box can hold costs nothing.
         if (!size.FitsSixteenBits()) {
-            EndWith(entryName_ + ": picture " + std::to_string(state_.CurrentPicture) + " needs a box of " +
+            EndWith(pictures_.EntryName() + ": picture " + std::to_string(state_.CurrentPicture) + " needs a box of " +
                     std::to_string(size.Width) + " x " + std::to_string(size.Height) +
                     " screen units, outside the range 0 to " + std::to_string(kLargestBoxUnits));
             return false;
@@ -93,7 +92,7 @@ private:
         PlaceBox(state_, view_.Grid, width, height, header);
         if (kind == PictureKind::WellFormed) {
             if (state_.PictureFits) {
-                DecodePicture(header, codes, view_.Grid.BoxSurface(box, view_.Archive().Palette));
+                pictures_.DecodeAt(pictureOffset, header, view_.Grid.BoxSurface(box, view_.Archive().Palette));
             } else {
                 state_.SeriesDone = true;
             }
@@ -110,9 +109,7 @@ private:
 
     PictureView& view_;
     SpriteViewState& state_;
-    std::span<const std::uint8_t> entry_;
-    std::int64_t entryOffset_;
-    const std::string& entryName_;
+    const ShpPictureReader& pictures_;
 };
 
 void EndSeries(PictureView& view) {
@@ -162,17 +159,14 @@ void ShowPictureSeries(PictureView& view) {
     }
     state.FirstPictureShown = state.NextPicture;
 
+    const std::string entryName = EntryName(directory, entryIndex);
     try {
-        std::vector<std::uint8_t> entry;
-        {
-            const InputFile archive(view.Archive().DatPath);
-            entry = ReadEntryData(archive, directory, entryIndex);
-        }
-        const std::string entryName = EntryName(directory, entryIndex);
-        const std::int64_t entryOffset = directory.Entries[static_cast<std::size_t>(entryIndex)].Offset;
-        if (!state.PictureTableRead) ReadPictureTable(state, entry, entryIndex, entryOffset, entryName);
+        const InputFile archive(view.Archive().DatPath);
+        const EntryPlace place = PlaceOfEntry(directory, entryIndex, archive.Path());
+        if (!state.PictureTableRead) ReadPictureTable(state, ShpEntryReader(archive, place, entryName), entryIndex);
 
-        SeriesPicture picture(view, entry, entryOffset, entryName);
+        const ShpPictureReader pictures(archive, place, entryName);
+        SeriesPicture picture(view, pictures);
         while (!state.SeriesDone) {
             ++state.BoxIndex;
             state.CurrentPicture = state.NextPicture;
@@ -181,6 +175,10 @@ void ShowPictureSeries(PictureView& view) {
         }
     } catch (const QuilmarkError& error) {
         view.Messages.ShowMessage(error.what());
+        state.SeriesDone = true;
+    } catch (const std::bad_alloc&) {
+        view.Messages.ShowMessage(entryName + ": not enough memory to show picture " +
+                                  std::to_string(state.CurrentPicture) + "; the series ends here");
         state.SeriesDone = true;
     }
     EndSeries(view);

@@ -10,9 +10,10 @@ namespace quilmark {
 
 // Paints pictures of the sprite entry from NextPicture on into the grid, one box each, until the
 // frame is full, MaxIcons boxes are used, the last picture is done or a picture cannot be shown.
-// Reads the entry's bytes in one read per series and its picture table only on the entry's first
-// series. Every problem is shown as one message naming the entry; the series then ends, or, for
-// a picture with format errors, goes on with the next one.
+// Reads the entry's picture table only on its first series, each picture's header with one
+// positioned read and its codes through the decoder's buffer, so memory does not grow with the
+// entry. Every problem, running out of memory included, is shown as one message naming the entry;
+// the series then ends, or, for a picture with format errors, goes on with the next one.
 void ShowPictureSeries(PictureView& view);
 
 // The box of a picture: Cols + 3 by Rows + 3 pixels, in screen units.

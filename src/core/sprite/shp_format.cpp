@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "shared/little_endian.h"
-#include "shared/quilmark_error.h"
 
 namespace quilmark {
 
@@ -58,38 +57,7 @@ const char* JudgementName(PictureJudgement judgement) {
     return "";
 }
 
-ShpEntryView::ShpEntryView(std::span<const std::uint8_t> entry, const std::string& entryName) : entry_(entry) {
-    if (entry.size() < kShpHeaderSize) {
-        throw QuilmarkError(entryName + ": the entry is too short for a sprite header (" +
-                            std::to_string(entry.size()) + " bytes)");
-    }
-    header_ = ParseShpHeader(entry.data());
-    if (header_.PictureCount < 1 || header_.PictureCount > kMaxPictureCount) {
-        throw QuilmarkError(entryName + ": the picture count " + std::to_string(header_.PictureCount) +
-                            " is out of range (1 to " + std::to_string(kMaxPictureCount) + ")");
-    }
-    const std::size_t tableEnd =
-        kShpHeaderSize + static_cast<std::size_t>(header_.PictureCount) * kShpTableEntrySize;
-    if (tableEnd > entry.size()) {
-        throw QuilmarkError(entryName + ": the picture table of " + std::to_string(header_.PictureCount) +
-                            " pictures does not fit in the entry (" + std::to_string(entry.size()) + " bytes)");
-    }
-}
-
-ShpTableEntry ShpEntryView::TableEntry(int number) const {
-    if (number < 1 || number > header_.PictureCount) return {};
-    return ParseShpTableEntry(entry_.data() + kShpHeaderSize + static_cast<std::size_t>(number - 1) * kShpTableEntrySize);
-}
-
-std::optional<PictureHeader> ShpEntryView::Header(int number) const {
-    if (number < 1 || number > header_.PictureCount) return std::nullopt;
-    const std::int64_t offset = TableEntry(number).PictureOffset;
-    if (offset < 0 || offset + kPictureHeaderSize > static_cast<std::int64_t>(entry_.size())) return std::nullopt;
-    return ParsePictureHeader(entry_.data() + offset);
-}
-
-PictureJudgement ShpEntryView::Judge(int number) const {
-    const std::optional<PictureHeader> header = Header(number);
+PictureJudgement JudgementOf(const std::optional<PictureHeader>& header) {
     if (!header) return PictureJudgement::InvalidPosition;
     switch (JudgePicture(*header)) {
         case PictureKind::WellFormed: return PictureJudgement::Ok;
@@ -97,12 +65,6 @@ PictureJudgement ShpEntryView::Judge(int number) const {
         case PictureKind::FormatErrors: return PictureJudgement::FormatErrors;
     }
     return PictureJudgement::InvalidPosition;
-}
-
-std::span<const std::uint8_t> ShpEntryView::Codes(int number) const {
-    if (!Header(number)) return {};
-    const auto codeStart = static_cast<std::size_t>(TableEntry(number).PictureOffset) + kPictureHeaderSize;
-    return entry_.subspan(codeStart);
 }
 
 }  // namespace quilmark

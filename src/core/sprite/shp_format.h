@@ -3,8 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <span>
-#include <string>
 
 namespace quilmark {
 
@@ -52,28 +50,7 @@ PictureKind JudgePicture(const PictureHeader& header);
 // whose header does not lie inside its entry.
 enum class PictureJudgement { Ok, Empty, FormatErrors, InvalidPosition };
 const char* JudgementName(PictureJudgement judgement);  // "ok", "empty", "format-errors", "invalid-position"
-
-// A bounded view of a sprite entry's bytes. Nothing it hands out reaches past the entry.
-class ShpEntryView {
-public:
-    // Throws QuilmarkError naming entryName when the header or the picture table does not fit
-    // in the entry, or PictureCount is below 1 or above 5000.
-    ShpEntryView(std::span<const std::uint8_t> entry, const std::string& entryName);
-
-    std::int32_t PictureCount() const { return header_.PictureCount; }
-    const ShpHeader& Header() const { return header_; }
-    // number counts from 1.
-    ShpTableEntry TableEntry(int number) const;
-    // The header when it lies inside the entry, nothing otherwise.
-    std::optional<PictureHeader> Header(int number) const;
-    PictureJudgement Judge(int number) const;
-    // The bytes from the first code byte of the picture to the entry's end (empty when the
-    // header does not fit).
-    std::span<const std::uint8_t> Codes(int number) const;
-
-private:
-    std::span<const std::uint8_t> entry_;
-    ShpHeader header_;
-};
+// The judgement of a picture whose header was read, or InvalidPosition when there is none.
+PictureJudgement JudgementOf(const std::optional<PictureHeader>& header);
 
 }  // namespace quilmark
