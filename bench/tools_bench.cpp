@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "archive/dat_directory_reader.h"
+#include "silent_progress.h"
 #include "shared/binary_file.h"
 #include "shared/quilmark_error.h"
 #include "tools/build_dat.h"
@@ -26,18 +27,6 @@ namespace fs = std::filesystem;
 
 constexpr int kEntries = 20000;
 constexpr std::size_t kLargestEntry = 32 * 1024;
-
-class SilentProgress : public ProgressWindow {
-public:
-    void Show() override {}
-    void Hide() override {}
-    void SetCaption(const std::string&) override {}
-    void SetMessage(const std::string&) override {}
-    void SetBarsVisible(bool) override {}
-    void SetBarRange(ProgressBarId, int, int) override {}
-    void SetBarValue(ProgressBarId, int) override {}
-    void RepaintNow() override {}
-};
 
 void Run(const std::string& command) {
     if (std::system(command.c_str()) != 0) throw QuilmarkError("failed: " + command);
