@@ -126,3 +126,141 @@ TEST(DiffArchives, AnArchiveThatCannotBeReadIsNamed) {
 
 }  // namespace
 }  // namespace quilmark
+
+#include "sprite/shp_encoder.h"
+#include "sprite_fixtures.h"
+
+namespace quilmark {
+namespace {
+
+// A picture of 6 x 4 pixels: a ramp of indices, with a hole in its middle.
+IndexedSurface Ramp() {
+    IndexedSurface surface(6, 4);
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 6; ++column) {
+            if (row != 1 || column != 2) surface.SetPixel(column, row, static_cast<std::uint8_t>(10 + row * 6 + column));
+        }
+    }
+    return surface;
+}
+
+SpriteChanges SpriteDiff(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    const ScratchFolder scratch;
+    const ArchiveDiff diff = Diff(scratch.Write("A.DAT", BuildArchiveBytes({{"UNIT.SHP", a}})),
+                                  scratch.Write("B.DAT", BuildArchiveBytes({{"UNIT.SHP", b}})));
+    EXPECT_EQ(diff.Changed.size(), 1u);
+    if (diff.Changed.empty() || !diff.Changed[0].Sprite) return {};
+    return *diff.Changed[0].Sprite;
+}
+
+TEST(DiffSprites, OneChangedPictureIsFoundWithItsPixelCount) {
+    IndexedSurface changed = Ramp();
+    changed.SetPixel(0, 0, 99);  // another index
+    changed.SetPixel(2, 1, 99);  // painted in the hole
+    const EncodedPicture solid = testing::SolidPicture(3, 3, 7);
+    const SpriteChanges sprite = SpriteDiff(BuildShpEntry({solid, EncodePicture(Ramp()), solid}),
+                                            BuildShpEntry({solid, EncodePicture(changed), solid}));
+    ASSERT_EQ(sprite.Pictures.size(), 1u);
+    EXPECT_EQ(sprite.Pictures[0].Number, 2);
+    EXPECT_TRUE(sprite.Pictures[0].Fields.empty());
+    EXPECT_EQ(sprite.Pictures[0].PixelsDiffer, 2);
+    EXPECT_FALSE(sprite.EncodingOnly());
+}
+
+TEST(DiffSprites, HeaderFieldsAddedAndRemovedPictures) {
+    IndexedSurface wider(8, 4);
+    const IndexedSurface ramp = Ramp();
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 6; ++column) {
+            if (ramp.Painted(column, row)) wider.SetPixel(column, row, ramp.Index(column, row));
+        }
+    }
+    const EncodedPicture solid = testing::SolidPicture(2, 2, 1);
+    const SpriteChanges sprite = SpriteDiff(BuildShpEntry({EncodePicture(Ramp()), solid}),
+                                            BuildShpEntry({EncodePicture(wider), solid, solid, solid}));
+    EXPECT_EQ(sprite.Added, (std::vector<int>{3, 4}));
+    EXPECT_TRUE(sprite.Removed.empty());
+    ASSERT_EQ(sprite.Pictures.size(), 1u);
+    ASSERT_EQ(sprite.Pictures[0].Fields.size(), 1u);
+    EXPECT_EQ(sprite.Pictures[0].Fields[0].Field, "Cols");
+    EXPECT_EQ(sprite.Pictures[0].Fields[0].A, 5);
+    EXPECT_EQ(sprite.Pictures[0].Fields[0].B, 7);
+    EXPECT_EQ(sprite.Pictures[0].PixelsDiffer, 0);  // the same pixels on a wider box
+
+    const SpriteChanges fewer = SpriteDiff(BuildShpEntry({solid, solid, solid}), BuildShpEntry({solid}));
+    EXPECT_EQ(fewer.Removed, (std::vector<int>{2, 3}));
+    EXPECT_TRUE(fewer.Pictures.empty());
+    ArchiveDiff shown;
+    shown.Changed.push_back({{0, "UNIT.SHP", 1}, {0, "UNIT.SHP", 2}, EntryKind::Sprite, fewer, {}});
+    EXPECT_EQ(DiffTextLines(shown)[1], "changed: UNIT.SHP: pictures removed in B: 2 to 3 (A has 3, B 1)");
+}
+
+TEST(DiffSprites, TwoEncodingsOfTheSamePictureCountAsEqual) {
+    using testing::Header;
+    using testing::PictureBytes;
+    // Three pixels of index 7: as one run, and as a literal group of three.
+    const std::vector<std::uint8_t> run = {6, 7, 0};
+    const std::vector<std::uint8_t> literal = {7, 7, 7, 7, 0};
+    const auto entry = [](const std::vector<std::uint8_t>& codes) {
+        const EncodedPicture picture{Header(0, 2, 0, 0, 2, 0), codes};
+        return testing::ShpEntryWithTable(1, {16}, PictureBytes(picture));
+    };
+    const SpriteChanges sprite = SpriteDiff(entry(run), entry(literal));
+    ASSERT_EQ(sprite.Pictures.size(), 1u);
+    EXPECT_TRUE(sprite.Pictures[0].EncodingOnly);
+    EXPECT_TRUE(sprite.EncodingOnly());
+
+    // The same pictures stored in another order: nothing differs picture by picture.
+    const EncodedPicture one = testing::SolidPicture(2, 2, 1);
+    const EncodedPicture two = testing::SolidPicture(3, 1, 2);
+    const std::vector<std::uint8_t> firstBytes = PictureBytes(one);
+    const std::vector<std::uint8_t> secondBytes = PictureBytes(two);
+    std::vector<std::uint8_t> firstThenSecond =
+        testing::ShpEntryWithTable(2, {24, 24 + static_cast<std::int32_t>(firstBytes.size())}, firstBytes);
+    firstThenSecond.insert(firstThenSecond.end(), secondBytes.begin(), secondBytes.end());
+    std::vector<std::uint8_t> secondThenFirst =
+        testing::ShpEntryWithTable(2, {24 + static_cast<std::int32_t>(secondBytes.size()), 24}, secondBytes);
+    secondThenFirst.insert(secondThenFirst.end(), firstBytes.begin(), firstBytes.end());
+    const SpriteChanges reordered = SpriteDiff(firstThenSecond, secondThenFirst);
+    EXPECT_TRUE(reordered.Pictures.empty());
+    EXPECT_TRUE(reordered.EncodingOnly());
+}
+
+TEST(DiffSprites, PicturesThatCannotBeDecodedSayWhy) {
+    using testing::Header;
+    const auto entry = [](const PictureHeader& header, std::int32_t offset) {
+        return testing::ShpEntryWithTable(1, {offset}, testing::PictureBytes({header, {0}}));
+    };
+    const PictureHeader small = Header(0, 0, 0, 0, 0, 0);
+    const SpriteChanges huge = SpriteDiff(entry(small, 16), entry(Header(32767, 32767, 0, 0, 0, 0), 16));
+    ASSERT_EQ(huge.Pictures.size(), 1u);
+    EXPECT_EQ(huge.Pictures[0].NotDecoded,
+              "it has 1073741824 pixels in B, more than the 67108864 a picture may have to be decoded here");
+    const SpriteChanges outside = SpriteDiff(entry(small, 16), entry(small, 1000));
+    ASSERT_EQ(outside.Pictures.size(), 1u);
+    EXPECT_EQ(outside.Pictures[0].NotDecoded, "its header lies outside the entry in B");
+}
+
+TEST(DiffSprites, TextLinesNameEachFinding) {
+    IndexedSurface changed = Ramp();
+    changed.SetPixel(5, 3, 1);
+    const EncodedPicture solid = testing::SolidPicture(2, 2, 1);
+    const ScratchFolder scratch;
+    const std::string a = scratch.Write("A.DAT", BuildArchiveBytes({{"UNIT.SHP", BuildShpEntry({EncodePicture(Ramp()), solid})},
+                                                                    {"BAD.SHP", Bytes("short")}}));
+    const std::string b = scratch.Write("B.DAT", BuildArchiveBytes({{"UNIT.SHP", BuildShpEntry({EncodePicture(changed)})},
+                                                                    {"BAD.SHP", Bytes("SHORT")}}));
+    const std::vector<std::string> lines = DiffTextLines(Diff(a, b));
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end() - 1),
+              (std::vector<std::string>{
+                  "changed: UNIT.SHP (#0 in A, #0 in B): 112 bytes in A, 74 bytes in B",
+                  "changed: UNIT.SHP: pictures removed in B: 2 (A has 2, B 1)",
+                  "changed: UNIT.SHP: picture 1: 1 pixel differs",
+                  "changed: BAD.SHP (#1 in A, #1 in B): 5 bytes in both, other bytes",
+                  "changed: BAD.SHP: not compared as a sprite: " + a + ": BAD.SHP: the entry is too short for a sprite "
+                      "header (5 bytes)",
+              }));
+}
+
+}  // namespace
+}  // namespace quilmark

@@ -6,6 +6,7 @@
 #include "archive/dat_directory_reader.h"
 #include "archive/dat_format.h"
 #include "reports/byte_window.h"
+#include "reports/sprite_diff.h"
 #include "shared/binary_file.h"
 #include "shared/latin1_text.h"
 #include "shared/shown_text.h"
@@ -19,6 +20,10 @@ constexpr int kBarEvery = 97;
 
 DiffEntry EntryOf(const DatDirectory& directory, int index) {
     return {index, ListText(directory.Entries[static_cast<std::size_t>(index)]), EntrySize(directory, index)};
+}
+
+std::string EntryShownName(const std::string& path, const DiffEntry& entry) {
+    return ShownName(path) + ": " + ShownName(Latin1ToUtf8(entry.Name));
 }
 
 std::int64_t OffsetOf(const DatDirectory& directory, int index) {
@@ -91,6 +96,9 @@ ArchiveDiff DiffArchives(const std::string& pathA, const std::string& pathB, Pro
         if (entry.Kind == EntryKind::Palette) {
             entry.Colours = CompareColours(EntryColours(fileA, OffsetOf(directoryA, i), entry.A.Size),
                                            EntryColours(fileB, OffsetOf(directoryB, j), entry.B.Size));
+        } else if (entry.Kind == EntryKind::Sprite) {
+            entry.Sprite = CompareSprites({fileA, {OffsetOf(directoryA, i), entry.A.Size}, EntryShownName(pathA, entry.A)},
+                                          {fileB, {OffsetOf(directoryB, j), entry.B.Size}, EntryShownName(pathB, entry.B)});
         }
         diff.Changed.push_back(std::move(entry));
     }

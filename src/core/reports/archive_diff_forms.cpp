@@ -12,9 +12,16 @@ std::string Shown(const DiffEntry& entry) { return ShownName(Latin1ToUtf8(entry.
 
 std::string Bytes(std::int64_t size) { return std::to_string(size) + (size == 1 ? " byte" : " bytes"); }
 
+// Runs of following numbers as "first to last": "2, 5 to 9".
 std::string Numbers(const std::vector<int>& numbers) {
     std::string text;
-    for (const int number : numbers) text += (text.empty() ? "" : ", ") + std::to_string(number);
+    for (std::size_t k = 0; k < numbers.size();) {
+        std::size_t end = k + 1;
+        while (end < numbers.size() && numbers[end] == numbers[end - 1] + 1) ++end;
+        text += (text.empty() ? "" : ", ") + std::to_string(numbers[k]);
+        if (end - k > 1) text += " to " + std::to_string(numbers[end - 1]);
+        k = end;
+    }
     return text;
 }
 
