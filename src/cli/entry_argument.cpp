@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "shared/latin1_text.h"
+#include "shared/number_forms.h"
 #include "shared/quilmark_error.h"
 
 namespace quilmark::cli {
@@ -34,7 +35,7 @@ int FindEntry(const DatDirectory& directory, const std::string& entryArgument, c
         if (!index || *index >= entryCount) {
             const std::string range = entryCount > 0 ? ", #0 to #" + std::to_string(entryCount - 1) : "";
             throw QuilmarkError(archivePath + ": there is no entry " + entryArgument + " (the archive has " +
-                                std::to_string(entryCount) + " entries" + range + ")");
+                                CountOf(entryCount, "entry", "entries") + range + ")");
         }
         return *index;
     }

@@ -16,6 +16,7 @@
 #include "shared/binary_file.h"
 #include "shared/file_system.h"
 #include "shared/latin1_text.h"
+#include "shared/number_forms.h"
 #include "shared/quilmark_error.h"
 #include "sprite/export_limit.h"
 #include "sprite/indexed_surface.h"
@@ -90,7 +91,7 @@ void RunExport(const ExportOptions& options, const VerbOutput& output) {
         if (judgement == PictureJudgement::InvalidPosition) {
             throw QuilmarkError(picture + ": its header at offset " +
                                 std::to_string(reader.TableEntry(number).PictureOffset) + " lies outside the entry (" +
-                                std::to_string(entry.Place.Size) + " bytes)");
+                                CountOf(entry.Place.Size, "byte", "bytes") + ")");
         }
         if (judgement == PictureJudgement::FormatErrors) {
             output.Err << kMessagePrefix << picture << ": format errors, no file written\n";
@@ -129,7 +130,8 @@ void RunExport(const ExportOptions& options, const VerbOutput& output) {
     }
     if (notWritten > 0) {
         throw QuilmarkError(entry.Description + ": " + std::to_string(notWritten) + " of " +
-                            std::to_string(reader.PictureCount()) + " pictures were not written");
+                            CountOf(reader.PictureCount(), "picture", "pictures") + (notWritten == 1 ? " was" : " were") +
+                            " not written");
     }
 }
 

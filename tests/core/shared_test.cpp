@@ -24,6 +24,13 @@ TEST(NumberForms, PlainAndSignPadded) {
     }
 }
 
+TEST(NumberForms, CountsAreSingularForOneOnly) {
+    EXPECT_EQ(CountOf(1, "byte", "bytes"), "1 byte");
+    EXPECT_EQ(CountOf(0, "byte", "bytes"), "0 bytes");
+    EXPECT_EQ(CountOf(2, "entry", "entries"), "2 entries");
+    EXPECT_EQ(CountOf(-1, "byte", "bytes"), "-1 bytes");
+}
+
 TEST(Latin1Text, EveryByteRoundTripsThroughUtf8) {
     std::string all;
     for (int b = 1; b < 256; ++b) all += static_cast<char>(b);

@@ -49,6 +49,7 @@ private slots:
     void readFillsListCountMenusAndPalette();
     void missingFileKeepsTheOpenArchive();
     void refusedOrUnreadableArchiveKeepsTheOpenArchive();
+    void countsInMessagesAgreeWithTheirNumber();
     void cancelRightAfterStartUpChangesNothing();
     void optionButtonsChooseTheArchiveKind();
     void dialogKeepsFolderAndOptionWhileHidden();
@@ -167,6 +168,16 @@ void ArchiveGuiTest::refusedOrUnreadableArchiveKeepsTheOpenArchive() {
     QCOMPARE(shell.Messages.Messages.size(), std::size_t{1});
     QVERIFY(shell.Messages.Messages.front().rfind(locked, 0) == 0);
     QCOMPARE(shell.Form->controls().List1->count(), 4);
+}
+
+void ArchiveGuiTest::countsInMessagesAgreeWithTheirNumber() {
+    Shell shell;
+    for (const auto& [bytes, count] : {std::pair{Bytes("x"), "(1 byte)"}, std::pair{Bytes("xyz"), "(3 bytes)"}}) {
+        const std::string path = shell.Folder.Write("PANZER2.DAT", bytes);
+        shell.Messages.Messages.clear();
+        Read(shell, shell.Folder.Path());
+        QCOMPARE(shell.Messages.Messages, std::vector<std::string>{path + ": too short to be an archive " + count});
+    }
 }
 
 void ArchiveGuiTest::cancelRightAfterStartUpChangesNothing() {

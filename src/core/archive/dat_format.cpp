@@ -4,6 +4,7 @@
 
 #include "shared/latin1_text.h"
 #include "shared/little_endian.h"
+#include "shared/number_forms.h"
 #include "shared/quilmark_error.h"
 
 namespace quilmark {
@@ -59,7 +60,7 @@ DatDirectory DecodeDirectory(std::span<const std::uint8_t> bytes, std::int64_t a
                              const std::string& archiveName) {
     const auto refuse = [&](const std::string& problem) { return QuilmarkError(archiveName + ": " + problem); };
     if (bytes.size() < kRecordCountSize) {
-        throw refuse("too short to be an archive (" + std::to_string(archiveLength) + " bytes)");
+        throw refuse("too short to be an archive (" + CountOf(archiveLength, "byte", "bytes") + ")");
     }
     DatDirectory directory;
     directory.RecordCount = ReadInt32LE(bytes.data());
@@ -69,8 +70,8 @@ DatDirectory DecodeDirectory(std::span<const std::uint8_t> bytes, std::int64_t a
     }
     const std::int64_t directoryEnd = FirstDataOffset(directory.RecordCount);
     if (directoryEnd > archiveLength || static_cast<std::int64_t>(bytes.size()) < directoryEnd) {
-        throw refuse("the directory of " + std::to_string(directory.RecordCount) + " records needs " +
-                     std::to_string(directoryEnd) + " bytes, but the file has " + std::to_string(archiveLength));
+        throw refuse("the directory of " + CountOf(directory.RecordCount, "record", "records") + " needs " +
+                     CountOf(directoryEnd, "byte", "bytes") + ", but the file has " + PlainNumber(archiveLength));
     }
     directory.Entries.resize(static_cast<std::size_t>(directory.RecordCount));
     const std::uint8_t* record = bytes.data() + kRecordCountSize;
@@ -84,7 +85,7 @@ DatDirectory DecodeDirectory(std::span<const std::uint8_t> bytes, std::int64_t a
         };
         if (entry.Offset < 0) throw refuse(where() + " points before the start of the file");
         if (entry.Offset > archiveLength) {
-            throw refuse(where() + " points past the end of the file (" + std::to_string(archiveLength) + " bytes)");
+            throw refuse(where() + " points past the end of the file (" + CountOf(archiveLength, "byte", "bytes") + ")");
         }
         if (i > 0 && entry.Offset < directory.Entries[static_cast<std::size_t>(i - 1)].Offset) {
             throw refuse(where() + " lies before the offset of the record ahead of it");

@@ -1,6 +1,7 @@
 #include "archive/dat_writer.h"
 
 #include "shared/latin1_text.h"
+#include "shared/number_forms.h"
 #include "shared/quilmark_error.h"
 
 namespace quilmark {
@@ -24,8 +25,8 @@ DatDirectory PlanEntries(const std::vector<PlannedEntry>& entries) {
     std::int64_t offset = FirstDataOffset(directory.RecordCount);
     for (const PlannedEntry& entry : entries) {
         if (entry.Size > kMaxArchiveLength) {
-            throw QuilmarkError(entry.ShownAs + ": a file of " + std::to_string(entry.Size) +
-                                " bytes is too large for an archive (2 GiB at most)");
+            throw QuilmarkError(entry.ShownAs + ": a file of " + CountOf(entry.Size, "byte", "bytes") +
+                                " is too large for an archive (2 GiB at most)");
         }
         if (offset + entry.Size > kMaxArchiveLength) {
             throw QuilmarkError(entry.ShownAs + ": with this file the archive would pass " +

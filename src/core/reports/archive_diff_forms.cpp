@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "shared/latin1_text.h"
+#include "shared/number_forms.h"
 #include "shared/shown_text.h"
 
 namespace quilmark {
@@ -10,7 +11,7 @@ namespace {
 
 std::string Shown(const DiffEntry& entry) { return ShownName(Latin1ToUtf8(entry.Name)); }
 
-std::string Bytes(std::int64_t size) { return std::to_string(size) + (size == 1 ? " byte" : " bytes"); }
+std::string Bytes(std::int64_t size) { return CountOf(size, "byte", "bytes"); }
 
 // Runs of following numbers as "first to last": "2, 5 to 9".
 std::string Numbers(const std::vector<int>& numbers) {

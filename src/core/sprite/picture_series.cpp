@@ -45,7 +45,7 @@ public:
         const std::string& entryName = pictures_.EntryName();
         if (number < 1 || number > state_.PictureCount) {
             return EndWith(entryName + ": there is no picture " + std::to_string(number) + "; the entry holds " +
-                           std::to_string(state_.PictureCount) + " pictures");
+                           CountOf(state_.PictureCount, "picture", "pictures"));
         }
         const std::int64_t position = state_.PicturePositions[static_cast<std::size_t>(number)];
         if (position < 0) return EndWith(InvalidPositionMessage(entryName, position));

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "shared/binary_file.h"
+#include "shared/number_forms.h"
 #include "shared/quilmark_error.h"
 
 namespace quilmark {
@@ -39,8 +40,8 @@ ShpEntryReader::ShpEntryReader(const InputFile& archive, EntryPlace place, std::
     : pictures_(archive, place, std::move(entryName)) {
     const std::string& name = pictures_.EntryName();
     if (place.Size < kShpHeaderSize) {
-        throw QuilmarkError(name + ": the entry is too short for a sprite header (" + std::to_string(place.Size) +
-                            " bytes)");
+        throw QuilmarkError(name + ": the entry is too short for a sprite header (" +
+                            CountOf(place.Size, "byte", "bytes") + ")");
     }
     std::array<std::uint8_t, kShpHeaderSize> headerBytes{};
     archive.ReadExactlyAt(place.Offset, headerBytes, name);
@@ -51,8 +52,8 @@ ShpEntryReader::ShpEntryReader(const InputFile& archive, EntryPlace place, std::
     }
     const std::int64_t tableSize = std::int64_t{header_.PictureCount} * kShpTableEntrySize;
     if (!LiesInside(place, kShpHeaderSize, tableSize)) {
-        throw QuilmarkError(name + ": the picture table of " + std::to_string(header_.PictureCount) +
-                            " pictures does not fit in the entry (" + std::to_string(place.Size) + " bytes)");
+        throw QuilmarkError(name + ": the picture table of " + CountOf(header_.PictureCount, "picture", "pictures") +
+                            " does not fit in the entry (" + CountOf(place.Size, "byte", "bytes") + ")");
     }
     std::vector<std::uint8_t> tableBytes(static_cast<std::size_t>(tableSize));
     archive.ReadExactlyAt(place.Offset + kShpHeaderSize, tableBytes, name);

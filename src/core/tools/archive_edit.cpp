@@ -1,5 +1,6 @@
 #include "tools/archive_edit.h"
 
+#include "shared/number_forms.h"
 #include "shared/shown_text.h"
 
 namespace quilmark {
@@ -11,8 +12,7 @@ std::string ArchiveEditCaption(const std::string& action, const std::string& arc
 
 std::string ArchiveEditMessage(const std::string& archivePath, const std::string& done, const DatDirectory& directory) {
     const int entries = directory.RecordCount - 1;
-    return ShownName(archivePath) + ": " + done + "; the archive now holds " + std::to_string(entries) +
-           (entries == 1 ? " entry" : " entries");
+    return ShownName(archivePath) + ": " + done + "; the archive now holds " + CountOf(entries, "entry", "entries");
 }
 
 }  // namespace quilmark

@@ -3,6 +3,7 @@
 #include "archive/dat_writer.h"
 #include "shared/binary_file.h"
 #include "shared/latin1_text.h"
+#include "shared/number_forms.h"
 #include "shared/quilmark_error.h"
 #include "shared/shown_text.h"
 #include "tools/listed_file.h"
@@ -46,8 +47,8 @@ void RequireNoStrayBytes(const InputFile& archive, const DatDirectory& directory
     const std::int64_t firstEntry = directory.Entries.front().Offset;
     const std::int64_t end = directory.Entries.back().Offset;
     const auto refuse = [&](const std::string& where, std::int64_t count) {
-        return QuilmarkError(ShownName(archive.Path()) + ": " + where + ", so " + std::to_string(count) +
-                             (count == 1 ? " byte there belongs" : " bytes there belong") +
+        return QuilmarkError(ShownName(archive.Path()) + ": " + where + ", so " + CountOf(count, "byte", "bytes") +
+                             (count == 1 ? " there belongs" : " there belong") +
                              " to no entry; writing the archive anew would drop them, so it was left as it was");
     };
     if (directory.RecordCount > 1 && firstEntry > directoryEnd) {

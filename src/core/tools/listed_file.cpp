@@ -1,6 +1,7 @@
 #include "tools/listed_file.h"
 
 #include "shared/binary_file.h"
+#include "shared/number_forms.h"
 #include "shared/quilmark_error.h"
 
 namespace quilmark {
@@ -9,7 +10,7 @@ void RequireListedSize(const InputFile& file, std::int64_t listed, std::int64_t 
     const std::int64_t now = copied != listed ? copied : file.CurrentSize();
     if (now == listed) return;
     throw QuilmarkError(file.Path() + ": the file changed its size while the archive was being made (" +
-                        std::to_string(listed) + " bytes when listed, " + std::to_string(now) + " now); " +
+                        CountOf(listed, "byte", "bytes") + " when listed, " + std::to_string(now) + " now); " +
                         archivePath + " was left as it was");
 }
 

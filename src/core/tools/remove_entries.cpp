@@ -4,6 +4,7 @@
 
 #include "archive/dat_directory_reader.h"
 #include "shared/binary_file.h"
+#include "shared/number_forms.h"
 #include "shared/quilmark_error.h"
 #include "shared/shown_text.h"
 #include "tools/archive_rewrite.h"
@@ -19,7 +20,7 @@ ArchiveEditResult RemoveEntries(const std::string& archivePath, const DatDirecto
     for (const int index : indices) {
         if (index < 0 || index >= entryCount) {
             throw QuilmarkError(ShownName(archivePath) + ": there is no entry #" + std::to_string(index) +
-                                " (the archive has " + std::to_string(entryCount) + " entries)");
+                                " (the archive has " + CountOf(entryCount, "entry", "entries") + ")");
         }
         removed[static_cast<std::size_t>(index)] = true;
     }
