@@ -441,6 +441,8 @@ TEST(ExtractAll, ProgressWindowTextsAndBars) {
     ExtractAll(archive.state.DatDirectory, archive.state.DatPath, folder, window);
 
     const std::vector<std::string> expected = {
+        "value file 0",
+        "value total 0",
         "show",
         "caption Quilmark - File Extraction",
         "bars shown",
@@ -468,7 +470,7 @@ TEST(ExtractAll, TotalBarMovesEvery49EntriesAndSmallStepsCarryOver) {
     RecordingProgressWindow window;
     ExtractAll(archive.state.DatDirectory, archive.state.DatPath, Slash(target.Path()), window);
     EXPECT_EQ(window.Starting("range total"), std::vector<std::string>{"range total 0..99"});
-    EXPECT_EQ(window.Starting("value total"), (std::vector<std::string>{"value total 48", "value total 97"}));
+    EXPECT_EQ(window.Starting("value total"), (std::vector<std::string>{"value total 0", "value total 48", "value total 97"}));
     // 600 bytes leave the counter at 600; the next entry's fourth 128-byte chunk passes 1024.
     EXPECT_EQ(window.Starting("value file"), std::vector<std::string>{"value file 512"});
 }
@@ -679,6 +681,8 @@ TEST(BuildDat, ProgressWindowTextsAndBars) {
     RecordingProgressWindow window;
     Build(folder, window);
     const std::vector<std::string> expected = {
+        "value file 0",
+        "value total 0",
         "show",
         "caption Quilmark - Make new PANZER2.DAT",
         "bars shown",

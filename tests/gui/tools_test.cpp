@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,6 +54,7 @@ private slots:
     void extractionWritesTheEntriesAndBringsTheMainWindowBack();
     void refusedFolderKeepsTheDialogOpen();
     void failedExtractionEndsAsAFinishedRun();
+    void everyRunStartsItsBarsAtTheirMinimum();
     void makeNewFolderMovesTheListsIntoIt();
     void makeNewFolderFailureShowsTheErrorNumber();
     void cancelKeepsTheFieldsForNextTime();
@@ -173,6 +175,58 @@ void ToolsGuiTest::failedExtractionEndsAsAFinishedRun() {
     QVERIFY(main.isVisible());
     QVERIFY(!main.form3().isVisible());
     QCOMPARE(main.form3().Caption(), std::string("Quilmark - "));
+}
+
+// The values both bars of the progress window show when its text is painted.
+class BarsAtPaint : public QObject {
+public:
+    explicit BarsAtPaint(gui::Form3& window) : window_(window) { window.controls().message->installEventFilter(this); }
+    std::vector<std::pair<std::string, std::pair<int, int>>> Seen;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            const gui::Form3Controls& c = window_.controls();
+            Seen.push_back({window_.MessageText(), {c.ProgressBar1->value(), c.ProgressBar2->value()}});
+        }
+        return false;
+    }
+
+private:
+    gui::Form3& window_;
+};
+
+void ToolsGuiTest::everyRunStartsItsBarsAtTheirMinimum() {
+    OpenedShell shell;
+    // Enough entries to move the total bar, each large enough to fill the per-file bar.
+    std::vector<ArchiveMember> members;
+    for (int i = 0; i < 50; ++i) members.push_back({"E" + std::to_string(i), std::vector<std::uint8_t>(2048, 1)});
+    shell.Main.Folder.Write("game/PANZER2.DAT", BuildArchiveBytes(members));
+    gui::Form1& main = *shell.Main.Form;
+    main.form2().OpenFromCommandLine(shell.ArchivePath);
+    main.show();
+    gui::Form3& progress = main.form3();
+    BarsAtPaint bars(progress);
+    // The first paint of a run, with the bars as it shows them.
+    const auto firstPaint = [&bars](QPushButton* start) {
+        bars.Seen.clear();
+        QTest::mouseClick(start, Qt::LeftButton);
+        return bars.Seen.empty() ? std::make_pair(std::string(), std::make_pair(-1, -1)) : bars.Seen.front();
+    };
+    for (int run = 1; run <= 2; ++run) {
+        main.menus().mnu_ext->trigger();
+        main.form4().controls().Text1->setText(gui::FromUtf8(shell.Work));
+        const auto [text, values] = firstPaint(main.form4().controls().Command2);
+        QVERIFY2(text.find("File number:      1") != std::string::npos, text.c_str());
+        QCOMPARE(values, std::make_pair(0, 0));
+    }
+    // The run left the bars where it ended them.
+    QCOMPARE(progress.controls().ProgressBar1->value(), 2048);
+    QCOMPARE(progress.controls().ProgressBar2->value(), 48);
+
+    main.menus().mnu_make->trigger();
+    main.form5().picker().SetFolder(shell.Work);
+    QCOMPARE(firstPaint(main.form5().controls().Command1).second, std::make_pair(0, 0));
 }
 
 void ToolsGuiTest::makeNewFolderMovesTheListsIntoIt() {

@@ -4,6 +4,9 @@ namespace quilmark {
 
 ToolProgress::ToolProgress(ProgressWindow& window, const std::string& caption, std::string closingCaption)
     : window_(window), closingCaption_(std::move(closingCaption)) {
+    // The window keeps the bars of the last run; a run moves them only now and then.
+    window_.SetBarValue(ProgressBarId::CurrentFile, 0);
+    window_.SetBarValue(ProgressBarId::TotalFiles, 0);
     window_.Show();
     window_.SetCaption(caption);
     window_.SetBarsVisible(true);

@@ -6,8 +6,8 @@
 
 namespace quilmark {
 
-// The progress window for one run of a tool: shown with its caption and both bars when the run
-// starts and, however the run ends, closed the way a finished run closes it: bars and labels
+// The progress window for one run of a tool: shown with its caption and both bars, at 0, when the
+// run starts and, however the run ends, closed the way a finished run closes it: bars and labels
 // hidden, the closing caption set, the window hidden.
 class ToolProgress {
 public:
