@@ -472,7 +472,7 @@ TEST(ExtractAll, TotalBarMovesEvery49EntriesAndSmallStepsCarryOver) {
     EXPECT_EQ(window.Starting("range total"), std::vector<std::string>{"range total 0..99"});
     EXPECT_EQ(window.Starting("value total"), (std::vector<std::string>{"value total 0", "value total 48", "value total 97"}));
     // 600 bytes leave the counter at 600; the next entry's fourth 128-byte chunk passes 1024.
-    EXPECT_EQ(window.Starting("value file"), std::vector<std::string>{"value file 512"});
+    EXPECT_EQ(window.Starting("value file"), (std::vector<std::string>{"value file 0", "value file 512"}));
 }
 
 TEST(ExtractAll, EntriesWithoutAPlainNameAreSkippedAndNamed) {
@@ -714,8 +714,9 @@ TEST(BuildDat, TotalBarMovesEvery97FilesAndSmallStepsRestartPerFile) {
     RecordingProgressWindow window;
     Build(folder, window);
     EXPECT_EQ(window.Starting("range total"), std::vector<std::string>{"range total 0..201"});
-    EXPECT_EQ(window.Starting("value total"), (std::vector<std::string>{"value total 96", "value total 193"}));
-    EXPECT_TRUE(window.Starting("value file").empty());  // 600 bytes per file never pass 1024
+    EXPECT_EQ(window.Starting("value total"), (std::vector<std::string>{"value total 0", "value total 96", "value total 193"}));
+    // 600 bytes per file never pass 1024: the bar stays where the run started it.
+    EXPECT_EQ(window.Starting("value file"), std::vector<std::string>{"value file 0"});
 }
 
 TEST(BuildDat, BuildThenExtractGivesTheFolderBack) {
