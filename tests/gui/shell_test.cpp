@@ -24,6 +24,7 @@
 #include "shell_fixture.h"
 #include "sprite/picture_box.h"
 #include "sprite/qt_picture_box_grid.h"
+#include "sprite_fixtures.h"
 
 namespace quilmark::testing {
 
@@ -67,6 +68,7 @@ private slots:
     void barsFollowTheirRange();
 
     void listClickComesBeforeEveryDoubleClick();
+    void downWithNothingSelectedSelectsTheFirstLine();
 
     void folderListShowsAncestorsAndSubFolders();
     void doubleClickOnAFolderListsItsMatchingFiles();
@@ -324,6 +326,26 @@ void ShellTest::listClickComesBeforeEveryDoubleClick() {
     seen.clear();
     list.clear();
     QCOMPARE(seen, QStringList());
+}
+
+void ShellTest::downWithNothingSelectedSelectsTheFirstLine() {
+    Shell shell;
+    Form1& form = *shell.Form;
+    const std::string path = shell.Folder.Write("PANZER2.DAT", BuildArchiveBytes({{"A.TXT", Bytes("a")}, {"B.TXT", Bytes("b")}}));
+    form.form2().OpenFromCommandLine(path);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QListWidget& list = *form.controls().List1;
+    list.setFocus(Qt::TabFocusReason);
+    QCOMPARE(list.currentRow(), 0);  // the focus frame, no selection
+    QVERIFY(list.selectedItems().isEmpty());
+
+    QTest::keyClick(&list, Qt::Key_Down);
+    QCOMPARE(list.selectedItems(), QList<QListWidgetItem*>{list.item(0)});
+    QCOMPARE(form.controls().Frame1->title(), QString("A.TXT"));  // the click ran
+    QTest::keyClick(&list, Qt::Key_Down);
+    QCOMPARE(list.selectedItems(), QList<QListWidgetItem*>{list.item(1)});
+    QCOMPARE(form.controls().Frame1->title(), QString("B.TXT"));
 }
 
 // The three lists standing alone, over a folder tree made by the test.

@@ -8,7 +8,8 @@ namespace quilmark::gui {
 
 // A list box's Click and DblClick as the entry list needs them: click() on every change of the
 // selected line, by mouse or keyboard; doubleClick() on a double-click on a line, always preceded
-// by a click() for that gesture, also when the line was selected already.
+// by a click() for that gesture, also when the line was selected already. With no line selected,
+// the Down key selects the first line.
 class ListClickEvents : public QObject {
     Q_OBJECT
 
