@@ -72,6 +72,7 @@ private slots:
 
     void folderListShowsAncestorsAndSubFolders();
     void doubleClickOnAFolderListsItsMatchingFiles();
+    void folderThatCannotBeEnteredLeavesTheListOnTheFolderInUse();
     void drivesRememberTheirFolder();
     void driveThatDoesNotAnswerFallsBackToTheRoot();
 };
@@ -416,6 +417,29 @@ void ShellTest::doubleClickOnAFolderListsItsMatchingFiles() {
     picker.File1.SetPattern("");
     QCOMPARE(picker.File1.FileNames().size(), 2);  // the hidden file stays out
     QVERIFY(picker.Messages.Messages.empty());
+}
+
+void ShellTest::folderThatCannotBeEnteredLeavesTheListOnTheFolderInUse() {
+    ScratchFolder folder;
+    MakeTree(folder);
+    Picker picker({"/"});
+    picker.Chain.SetFolder(folder.Path());
+    picker.Dir1.resize(300, 400);
+    picker.Dir1.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker.Dir1));
+    // Gone since it was listed: a folder that cannot be entered, also for root.
+    std::filesystem::remove_all(folder.File("games"));
+    const QList<QListWidgetItem*> games = picker.Dir1.findItems("games", Qt::MatchExactly);
+    DoubleClick(picker.Dir1.viewport(), picker.Dir1.visualItemRect(games.first()).center());
+
+    QCOMPARE(picker.Messages.Messages.size(), std::size_t{1});
+    QCOMPARE(picker.Dir1.Path(), folder.Path());
+    QCOMPARE(picker.File1.Folder(), folder.Path());
+    QTRY_VERIFY(picker.Dir1.findItems("games", Qt::MatchExactly).isEmpty());
+    const QListWidgetItem* shown = picker.Dir1.currentItem();
+    QVERIFY(shown != nullptr);
+    QCOMPARE(shown->data(gui::FolderList::kFolderPathRole).toString().toStdString(), folder.Path());
+    QCOMPARE(picker.Dir1.selectedItems(), QList<QListWidgetItem*>{picker.Dir1.currentItem()});
 }
 
 void ShellTest::drivesRememberTheirFolder() {

@@ -95,7 +95,7 @@ void FolderList::Fill() {
         ancestor += "/" + parts[i];
         add(open, parts[i], ancestor, i + 1);
     }
-    setCurrentRow(count() - 1);
+    setCurrentRow(count() - 1, QItemSelectionModel::ClearAndSelect);
 
     const QFileInfoList subFolders =
         QDir(current).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);

@@ -1,5 +1,7 @@
 #include "shell/folder_picker.h"
 
+#include <QTimer>
+
 #include "shared/quilmark_error.h"
 #include "shell/drive_list.h"
 #include "shell/file_list.h"
@@ -85,6 +87,9 @@ void FolderPicker::EnterChosenFolder(const std::string& path) {
     try {
         dir1_.SetPath(path);
     } catch (const QuilmarkError& error) {
+        // The line the user chose is highlighted; the list goes back to showing the folder in use,
+        // once the gesture that chose it is over (its last release would select again).
+        QTimer::singleShot(0, this, [this] { dir1_.Refresh(); });
         messages_.ShowMessage(error.what());
     }
 }
