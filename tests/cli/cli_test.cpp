@@ -218,7 +218,7 @@ TEST(ExportVerb, PictureThatDoesNotFitInMemoryIsNamedAndTheExportGoesOn) {
     EXPECT_EQ(Lines(result.Err),
               (std::vector<std::string>{
                   "quilmark-cli: " + archive + ": BIG.SHP picture 1: not enough memory for its 8192 x 8192 pixels; no file written",
-                  "quilmark-cli: " + archive + ": BIG.SHP: 1 of 2 pictures were not written"}));
+                  "quilmark-cli: " + archive + ": BIG.SHP: 1 of 2 pictures was not written"}));
     EXPECT_EQ(FilesIn(folder.File("out")), (std::set<std::string>{"BIG_0002.png"}));
 }
 
