@@ -128,7 +128,7 @@ std::int64_t ReplacingFile::AppendRange(const InputFile& source, std::int64_t of
                 kernelCopyRefused_ = true;
                 break;
             }
-            Fail("cannot copy from " + source.Path(), errno);
+            Fail("write error while copying from " + source.Path(), errno);
         }
         if (copied == 0) return done;
         done += copied;
