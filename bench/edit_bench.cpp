@@ -11,16 +11,15 @@
 #include <filesystem>
 #include <random>
 #include <string>
-#include <sys/statvfs.h>
 #include <unistd.h>
 #include <vector>
 
 #include "archive/dat_directory_reader.h"
 #include "archive/dat_writer.h"
+#include "bench_support.h"
 #include "reports/archive_diff.h"
 #include "shared/binary_file.h"
 #include "shared/quilmark_error.h"
-#include "silent_progress.h"
 #include "tools/put_files.h"
 
 namespace quilmark {
@@ -32,10 +31,6 @@ constexpr int kEntries = 20000;
 constexpr std::size_t kLargestEntry = 32 * 1024;
 constexpr int kChangedEntry = kEntries / 2;
 constexpr std::uintmax_t kSpaceNeeded = std::uintmax_t{1500} << 20;  // A, B, a copy and put's new archive
-
-void Run(const std::string& command) {
-    if (std::system(command.c_str()) != 0) throw QuilmarkError("failed: " + command);
-}
 
 std::string EntryName(int i) {
     char name[16];
@@ -100,7 +95,7 @@ Fixture& Files() {
 void BM_PutOneEntry(benchmark::State& state) {
     Fixture& files = Files();
     SilentProgress progress;
-    Run("cp " + files.ArchiveA() + " " + files.Copy() + " && sync");
+    RunCommand("cp " + files.ArchiveA() + " " + files.Copy() + " && sync");
     for (auto _ : state) {
         PutFiles(files.Copy(), ReadDatDirectory(files.Copy()), {{files.Replacement(), ""}}, progress);
         state.PauseTiming();
@@ -114,7 +109,7 @@ void BM_PutOneEntry(benchmark::State& state) {
 void BM_CopyArchive(benchmark::State& state, bool sync) {
     Fixture& files = Files();
     for (auto _ : state) {
-        Run("cp " + files.ArchiveA() + " " + files.Copy() + (sync ? " && sync " + files.Copy() : ""));
+        RunCommand("cp " + files.ArchiveA() + " " + files.Copy() + (sync ? " && sync " + files.Copy() : ""));
         state.PauseTiming();
         fs::remove(files.Copy());
         ::sync();
@@ -128,9 +123,9 @@ void BM_CopyOverOlderCopy(benchmark::State& state) {
     Fixture& files = Files();
     for (auto _ : state) {
         state.PauseTiming();
-        Run("cp " + files.ArchiveA() + " " + files.Copy() + " && sync");
+        RunCommand("cp " + files.ArchiveA() + " " + files.Copy() + " && sync");
         state.ResumeTiming();
-        Run("cp " + files.ArchiveA() + " " + files.Copy() + " && sync " + files.Copy());
+        RunCommand("cp " + files.ArchiveA() + " " + files.Copy() + " && sync " + files.Copy());
     }
     fs::remove(files.Copy());
     ::sync();
@@ -140,7 +135,7 @@ void BM_CopyOverOlderCopy(benchmark::State& state) {
 void BM_DiffOneEntry(benchmark::State& state) {
     Fixture& files = Files();
     SilentProgress progress;
-    Run("cat " + files.ArchiveA() + " " + files.ArchiveB() + " > /dev/null");
+    RunCommand("cat " + files.ArchiveA() + " " + files.ArchiveB() + " > /dev/null");
     for (auto _ : state) {
         const ArchiveDiff diff = DiffArchives(files.ArchiveA(), files.ArchiveB(), progress);
         if (diff.Changed.size() != 1 || diff.Same != kEntries - 1) state.SkipWithError("the diff found other differences");
@@ -150,8 +145,8 @@ void BM_DiffOneEntry(benchmark::State& state) {
 
 void BM_CatBoth(benchmark::State& state) {
     Fixture& files = Files();
-    Run("cat " + files.ArchiveA() + " " + files.ArchiveB() + " > /dev/null");
-    for (auto _ : state) Run("cat " + files.ArchiveA() + " " + files.ArchiveB() + " > /dev/null");
+    RunCommand("cat " + files.ArchiveA() + " " + files.ArchiveB() + " > /dev/null");
+    for (auto _ : state) RunCommand("cat " + files.ArchiveA() + " " + files.ArchiveB() + " > /dev/null");
     state.SetBytesProcessed(state.iterations() * 2 * files.Length());
 }
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "archive/dat_directory_reader.h"
-#include "silent_progress.h"
+#include "bench_support.h"
 #include "shared/binary_file.h"
 #include "shared/quilmark_error.h"
 #include "tools/build_dat.h"
@@ -27,10 +27,6 @@ namespace fs = std::filesystem;
 
 constexpr int kEntries = 20000;
 constexpr std::size_t kLargestEntry = 32 * 1024;
-
-void Run(const std::string& command) {
-    if (std::system(command.c_str()) != 0) throw QuilmarkError("failed: " + command);
-}
 
 void Remove(const fs::path& path) {
     fs::remove_all(path);
@@ -57,7 +53,7 @@ public:
         SilentProgress progress;
         BuildDat(SourceFolder(), kPanzerDatName, progress);
         fs::rename(Source() / kPanzerDatName, Archive());
-        Run("tar -cf " + Tar().string() + " -C " + Source().string() + " .");
+        RunCommand("tar -cf " + Tar().string() + " -C " + Source().string() + " .");
         ::sync();
     }
     ~Fixture() { fs::remove_all(root_); }
@@ -128,7 +124,7 @@ void BM_TarExtract(benchmark::State& state) {
         state.PauseTiming();
         fs::create_directories(files.Output());
         state.ResumeTiming();
-        Run("tar -xf " + files.Tar().string() + " -C " + files.Output().string());
+        RunCommand("tar -xf " + files.Tar().string() + " -C " + files.Output().string());
         state.PauseTiming();
         Remove(files.Output());
         state.ResumeTiming();
@@ -139,10 +135,10 @@ void BM_TarExtract(benchmark::State& state) {
 void BM_TarExtractOverOlderFiles(benchmark::State& state) {
     Fixture& files = Files();
     fs::create_directories(files.Output());
-    Run("tar -xf " + files.Tar().string() + " -C " + files.Output().string());
+    RunCommand("tar -xf " + files.Tar().string() + " -C " + files.Output().string());
     ::sync();
     for (auto _ : state) {
-        Run("tar -xf " + files.Tar().string() + " -C " + files.Output().string());
+        RunCommand("tar -xf " + files.Tar().string() + " -C " + files.Output().string());
         state.PauseTiming();
         ::sync();
         state.ResumeTiming();
@@ -154,7 +150,7 @@ void BM_TarExtractOverOlderFiles(benchmark::State& state) {
 void BM_CopyFolder(benchmark::State& state) {
     Fixture& files = Files();
     for (auto _ : state) {
-        Run("cp -r " + files.Source().string() + " " + files.Output().string());
+        RunCommand("cp -r " + files.Source().string() + " " + files.Output().string());
         state.PauseTiming();
         Remove(files.Output());
         state.ResumeTiming();
@@ -178,7 +174,7 @@ void BM_TarCreate(benchmark::State& state, bool sync) {
     Fixture& files = Files();
     const fs::path tar = files.Output().string() + ".tar";
     for (auto _ : state) {
-        Run("tar -cf " + tar.string() + " -C " + files.Source().string() + " ." + (sync ? " && sync " + tar.string() : ""));
+        RunCommand("tar -cf " + tar.string() + " -C " + files.Source().string() + " ." + (sync ? " && sync " + tar.string() : ""));
         state.PauseTiming();
         Remove(tar);
         state.ResumeTiming();

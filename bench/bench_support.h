@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdlib>
 #include <string>
 
 #include "shared/progress_window.h"
+#include "shared/quilmark_error.h"
 
 namespace quilmark {
 
@@ -18,5 +20,10 @@ public:
     void SetBarValue(ProgressBarId, int) override {}
     void RepaintNow() override {}
 };
+
+// Runs a shell command that the benchmark compares with; throws when it fails.
+inline void RunCommand(const std::string& command) {
+    if (std::system(command.c_str()) != 0) throw QuilmarkError("failed: " + command);
+}
 
 }  // namespace quilmark
