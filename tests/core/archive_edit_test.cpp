@@ -99,6 +99,19 @@ TEST(PutFiles, AsGivesTheStoredNameAndReplacesByIt) {
     EXPECT_EQ(names, (std::vector<std::string>{"ALONGNAMEO", "ALPHA.SHP", "BRAVO.PAL", "EMPTY.TXT", "ZULU.TXT", ""}));
 }
 
+// In an archive that building did not sort, a new entry goes in front of the first that sorts
+// after it.
+TEST(PutFiles, NewEntriesGoInFrontOfTheFirstEntryThatSortsAfterThem) {
+    const ScratchFolder folder;
+    const std::string archive = folder.Write(
+        "PANZER2.DAT", BuildArchiveBytes({{"M", Bytes("m")}, {"B", Bytes("b")}, {"Z", Bytes("z")}, {"C", Bytes("c")}}));
+    std::vector<FileToPut> files;
+    for (const char* name : {"zz", "n", "a", "y"}) files.push_back({folder.Write(name, Bytes(name)), ""});
+    Put(archive, files);
+    EXPECT_EQ(ListTexts(ReadDatDirectory(archive)),
+              (std::vector<std::string>{"A", "M", "B", "N", "Y", "Z", "C", "ZZ", ""}));
+}
+
 TEST(PutFiles, RefusalsLeaveTheArchiveAsItWas) {
     const ScratchFolder other;
     const std::string good = other.Write("GOOD.SHP", Bytes("good"));

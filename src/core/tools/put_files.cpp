@@ -1,7 +1,10 @@
 #include "tools/put_files.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <map>
 #include <optional>
+#include <unordered_map>
 #include <sys/stat.h>
 
 #include "archive/dat_directory_reader.h"
@@ -50,18 +53,47 @@ NameField NameFieldFor(const FileToPut& file) {
 }
 
 // Building's order: by name without regard to letter case, then by the bytes.
-bool SortsAfter(const NameField& a, const NameField& b) {
-    const std::string nameA = EntryFileName(DatEntry{0, a});
-    const std::string nameB = EntryFileName(DatEntry{0, b});
-    const std::string keyA = Latin1UpperText(nameA);
-    const std::string keyB = Latin1UpperText(nameB);
-    return keyA != keyB ? keyA > keyB : nameA > nameB;
+struct OrderKey {
+    std::string Folded;
+    std::string Name;
+
+    explicit OrderKey(const NameField& field)
+        : Folded(Latin1UpperText(EntryFileName(DatEntry{0, field}))), Name(EntryFileName(DatEntry{0, field})) {}
+    auto operator<=>(const OrderKey&) const = default;
+};
+
+// The names as building would store them, so that a file replaces the entry it would become.
+std::string StoredForm(const NameField& field) {
+    const NameField stored = StoredName(EntryFileName(DatEntry{0, field}));
+    return {stored.begin(), stored.end()};
 }
 
-// Names compared as building stores them.
-bool SameStoredName(const NameField& existing, const NameField& stored) {
-    return StoredName(EntryFileName(DatEntry{0, existing})) == stored;
-}
+// Where a new entry goes among the older ones: before the first that sorts after it, the place
+// building gives it in an archive that building sorted. With the largest key up to each entry at
+// hand, that first entry is found by halving, whatever the older order.
+class Placement {
+public:
+    explicit Placement(const DatDirectory& directory) {
+        const int count = directory.RecordCount - 1;
+        for (int i = 0; i < count; ++i) {
+            keys_.emplace_back(directory.Entries[static_cast<std::size_t>(i)].Name);
+            largestUpTo_.push_back(i == 0 || keys_[static_cast<std::size_t>(largestUpTo_.back())] < keys_.back()
+                                       ? i
+                                       : largestUpTo_.back());
+        }
+    }
+
+    // The index of the older entry the new one goes in front of; the entry count for the end.
+    std::size_t Before(const OrderKey& key) const {
+        const auto first = std::partition_point(largestUpTo_.begin(), largestUpTo_.end(),
+                                                [&](int i) { return !(key < keys_[static_cast<std::size_t>(i)]); });
+        return static_cast<std::size_t>(first - largestUpTo_.begin());
+    }
+
+private:
+    std::vector<OrderKey> keys_;
+    std::vector<int> largestUpTo_;
+};
 
 }  // namespace
 
@@ -73,37 +105,49 @@ ArchiveEditResult PutFiles(const std::string& archivePath, const DatDirectory& o
     const InputFile archive(archivePath);
     RequireUnchangedArchive(archive, openedDirectory, "put the files into it");
 
-    std::vector<RewrittenEntry> entries;
     const int entryCount = openedDirectory.RecordCount - 1;
-    entries.reserve(static_cast<std::size_t>(entryCount) + files.size());
-    for (int i = 0; i < entryCount; ++i) entries.push_back(KeptEntry(openedDirectory, i));
+    std::vector<RewrittenEntry> kept;
+    std::unordered_map<std::string, std::size_t> byStoredName;
+    for (int i = 0; i < entryCount; ++i) {
+        kept.push_back(KeptEntry(openedDirectory, i));
+        byStoredName.emplace(StoredForm(kept.back().Name), kept.size() - 1);  // the first of a name
+    }
 
     ArchiveEditResult result;
-    std::vector<NameField> put;
+    std::map<std::string, const FileToPut*> put;  // by stored name
+    struct Addition {
+        OrderKey Key;
+        RewrittenEntry Entry;
+    };
+    std::vector<Addition> additions;
     for (const FileToPut& file : files) {
         const NameField field = NameFieldFor(file);
-        for (std::size_t k = 0; k < put.size(); ++k) {
-            if (put[k] == field) {
-                throw QuilmarkError(ShownName(file.Path) + ": " + ShownName(files[k].Path) +
-                                    " goes under the same name, \"" +
-                                    ShownName(Latin1ToUtf8(ListText(DatEntry{0, field}))) +
-                                    "\"; an archive edit puts one file under each name");
-            }
+        const std::string stored(field.begin(), field.end());
+        if (const auto [earlier, isNew] = put.emplace(stored, &file); !isNew) {
+            throw QuilmarkError(ShownName(file.Path) + ": " + ShownName(earlier->second->Path) +
+                                " goes under the same name, \"" + ShownName(Latin1ToUtf8(ListText(DatEntry{0, field}))) +
+                                "\"; an archive edit puts one file under each name");
         }
-        put.push_back(field);
         const std::int64_t size = ListedLength(file.Path);
-
-        auto place = entries.begin();
-        while (place != entries.end() && !SameStoredName(place->Name, field)) ++place;
-        if (place != entries.end()) {
-            *place = FileEntry(place->Name, file.Path, size);
+        if (const auto existing = byStoredName.find(stored); existing != byStoredName.end()) {
+            RewrittenEntry& entry = kept[existing->second];
+            entry = FileEntry(entry.Name, file.Path, size);
             ++result.Replaced;
-            continue;
+        } else {
+            additions.push_back({OrderKey(field), FileEntry(field, file.Path, size)});
+            ++result.Added;
         }
-        place = entries.begin();
-        while (place != entries.end() && !SortsAfter(place->Name, field)) ++place;
-        entries.insert(place, FileEntry(field, file.Path, size));
-        ++result.Added;
+    }
+
+    const Placement placement(openedDirectory);
+    std::stable_sort(additions.begin(), additions.end(),
+                     [](const Addition& a, const Addition& b) { return a.Key < b.Key; });
+    std::vector<RewrittenEntry> entries;
+    entries.reserve(kept.size() + additions.size());
+    auto addition = additions.begin();
+    for (std::size_t i = 0; i <= kept.size(); ++i) {
+        while (addition != additions.end() && placement.Before(addition->Key) == i) entries.push_back((addition++)->Entry);
+        if (i < kept.size()) entries.push_back(kept[i]);
     }
 
     result.Directory = RewriteArchive(archive, openedDirectory, entries, progress);
