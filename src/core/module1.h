@@ -24,4 +24,8 @@ struct Module1 {
     SpriteViewState Sprite;
 };
 
+// Opens the archive at datPath into module.Archive (OpenArchive of ArchiveState) and then drops
+// the picture table read from the archive open before. On a failure nothing changes.
+void OpenArchive(Module1& module, const std::string& datPath, const DirectoryRecordCallback& onRecord = {});
+
 }  // namespace quilmark

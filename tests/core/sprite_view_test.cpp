@@ -6,6 +6,7 @@
 #include "fake_picture_view.h"
 #include "scratch_folder.h"
 #include "shared/progress_window.h"
+#include "shared/quilmark_error.h"
 #include "sprite/icon_grid.h"
 #include "sprite/picture_navigation.h"
 #include "sprite/sprite_file.h"
@@ -197,11 +198,39 @@ TEST_F(SpriteViewTest, FormatErrorsUseUpABoxAndAPictureNumber) {
     EXPECT_EQ(controls.Text3, " 1 -  3");
 
     // The last picture had format errors: NextPicture passed the count while LastPictureShown
-    // stayed below it, so "Next series" runs and finds no picture 5.
+    // stayed below it. The last picture has been handled all the same: "Next series" does nothing,
+    // however often it is pressed.
+    const std::size_t progressCalls = pv.Progress.Log.size();
+    for (int press = 0; press < 3; ++press) ShowNextSeries(pv.View);
+    EXPECT_EQ(messages.size(), 2u);
+    EXPECT_EQ(grid.VisibleBoxes(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(controls.Text3, " 1 -  3");
+    EXPECT_EQ(pv.Progress.Log.size(), progressCalls);
+}
+
+TEST_F(SpriteViewTest, OpeningAnotherArchiveDropsThePictureTable) {
+    grid.FrameWidth = 1000;
+    grid.FrameHeight = 1200;  // one row of two boxes per series
+    OpenSprite(BuildShpEntry(SolidPictures(6)));
+    Show();
+    ASSERT_EQ(controls.Text3, " 1 -  2");
+
+    // Another archive whose first entry is a text where the sprite was: its bytes must never be
+    // taken for the pictures of the old table.
+    ScratchFolder other;
+    testing::WriteAndOpenArchive(pv.Module, other, {{"README.TXT", std::vector<std::uint8_t>(4000, 4)}});
     ShowNextSeries(pv.View);
-    ASSERT_EQ(messages.size(), 3u);
-    EXPECT_EQ(messages[2], "UNIT.SHP: there is no picture 5; the entry holds 4 pictures");
-    EXPECT_TRUE(grid.VisibleBoxes().empty());
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(grid.VisibleBoxes(), (std::vector<int>{1, 2}));  // the view keeps what it showed
+    EXPECT_EQ(grid.Picture(1).substr(0, 3), "111");
+    EXPECT_EQ(controls.Text3, " 1 -  2");
+
+    // An archive that cannot be opened changes nothing: its table stays with the open archive.
+    OpenSprite(BuildShpEntry(SolidPictures(6)));
+    Show();
+    EXPECT_THROW(OpenArchive(pv.Module, other.File("MISSING.DAT")), QuilmarkError);
+    ShowNextSeries(pv.View);
+    EXPECT_EQ(controls.Text3, " 3 -  4");
 }
 
 TEST_F(SpriteViewTest, EmptyPicturesGetAnEmptyBoxOfTheirSize) {

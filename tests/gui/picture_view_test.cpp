@@ -94,6 +94,7 @@ private slots:
     void iconDataOfADoubleClickedBox();
     void animationRunsOnTheTimerAndThenSteps();
     void fieldsAreJudgedWhenTheyLoseTheFocus();
+    void nextSeriesDoesNothingOnceAnotherArchiveIsOpen();
 };
 
 void PictureViewTest::clickOnASpriteLineShowsItsPictures() {
@@ -258,6 +259,24 @@ void PictureViewTest::fieldsAreJudgedWhenTheyLoseTheFocus() {
     v.C.Text4->setText("x");
     v.C.Text5->setFocus(Qt::TabFocusReason);
     QCOMPARE(v.Text(v.C.Text4), QString("10"));
+}
+
+void PictureViewTest::nextSeriesDoesNothingOnceAnotherArchiveIsOpen() {
+    Viewer v;
+    v.Window.State.Sprite.MaxIcons = 1;
+    v.Click(0);
+    QCOMPARE(v.Text(v.C.Text3), QString(" 1 -  1"));
+
+    // Where TANK.SHP was, the other archive holds a text of run codes.
+    ScratchFolder other;
+    v.Form.form2().OpenFromCommandLine(
+        other.Write("PANZER2.DAT", BuildArchiveBytes({{"README.TXT", std::vector<std::uint8_t>(4000, 4)}})));
+    QCOMPARE(v.C.List1->count(), 2);
+    QTest::mouseClick(v.C.Command6, Qt::LeftButton);
+    QVERIFY(v.Messages.empty());
+    QCOMPARE(v.Text(v.C.Text3), QString(" 1 -  1"));
+    QCOMPARE(v.VisibleBoxes(), (std::vector<int>{1}));
+    QCOMPARE(v.Grid.Box(1).grab().toImage().pixelColor(1, 1), gui::ToQColor(v.Window.State.Archive.Palette[1]));
 }
 
 }  // namespace quilmark::testing

@@ -73,7 +73,7 @@ SpriteEntryFile::SpriteEntryFile(const std::vector<std::uint8_t>& entry) {
 std::string WriteAndOpenArchive(Module1& module, const ScratchFolder& folder, const std::vector<ArchiveMember>& members,
                                 const std::string& fileName) {
     const std::string path = folder.Write(fileName, BuildArchiveBytes(members));
-    OpenArchive(module.Archive, path);
+    OpenArchive(module, path);
     return path;
 }
 

@@ -38,7 +38,13 @@ int AnimationInterval(const std::string& intervalText) {
 
 void ShowNextSeries(PictureView& view) {
     SpriteViewState& state = view.Sprite();
-    if (state.LastPictureShown >= state.PictureCount) return;
+    // Once the entry's last picture has been handled (also when it had format errors, which
+    // leaves LastPictureShown below the count), and once another archive has been opened, there
+    // is no next series.
+    if (!state.PictureTableRead || state.LastPictureShown >= state.PictureCount ||
+        state.NextPicture > state.PictureCount) {
+        return;
+    }
     view.Controls.SetText2("");
     ClearIconGrid(state, view.Grid, view.Controls);
     state.SeriesDone = false;

@@ -6,7 +6,8 @@ namespace quilmark {
 
 // The main window's handlers for paging, animating and stepping through the series on screen.
 
-// "Next series" (Command6): the pictures after the series on screen, while there are any.
+// "Next series" (Command6): the pictures after the series on screen, while there are any and the
+// picture table is still that of the open archive.
 void ShowNextSeries(PictureView& view);
 
 // "Start motion" (Command5): stacks the series' boxes in the first grid place and starts Timer1,

@@ -124,7 +124,7 @@ void Form2::OpenFromCommandLine(const std::string& path) {
 void Form2::ReadArchive(const std::string& datPath) {
     QStringList lines;
     try {
-        OpenArchive(module1_.Archive, datPath,
+        OpenArchive(module1_, datPath,
                     [&lines](int, std::int32_t, const std::string& listText) { lines << FromLatin1(listText); });
     } catch (const std::exception& error) {
         messages_.ShowMessage(error.what());
