@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -262,6 +264,8 @@ TEST(Verbs, FailuresExitWithStatusOneAndNameTheArchive) {
     WriteInt32LE(zeroCount.data(), 0);
     const std::string bad = folder.Write("BAD.DAT", zeroCount);
     const std::string missing = folder.File("MISSING.DAT");
+    const std::string fifo = folder.File("FIFO.DAT");
+    EXPECT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
         std::vector<std::string> arguments;
         std::string message;  // after "quilmark-cli: "
@@ -270,6 +274,8 @@ TEST(Verbs, FailuresExitWithStatusOneAndNameTheArchive) {
         {{"list", missing}, missing + ": cannot open: no such file or directory"},
         {{"export", missing, "T.SHP", folder.Path()}, missing + " is not found"},
         {{"list", bad}, bad + ": the record count 0 is out of range (1 to 32768)"},
+        {{"list", fifo}, fifo + " is not a file"},
+        {{"compare", archive, fifo, folder.File("report.txt")}, fifo + " is not a file"},
         {{"info", archive, "X.SHP"}, archive + ": there is no entry named \"X.SHP\""},
         {{"info", archive, "#2"}, archive + ": there is no entry #2 (the archive has 2 entries, #0 to #1)"},
         {{"info", archive, "#99999999999"}, archive + ": there is no entry #99999999999"},

@@ -120,7 +120,7 @@ TEST(ReadShipList, RefusesWhatIsNoList) {
                                  scratch.File("missing.txt"), scratch.Path()};
     for (const std::string& path : cases) {
         const std::string message = ErrorMessageOf([&] { ReadShipList(path); });
-        EXPECT_TRUE(message.starts_with(path + ": ")) << path << ": " << message;
+        EXPECT_TRUE(message.starts_with(path + ": ") || message == path + " is not a file") << path << ": " << message;
     }
 }
 

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
+#include <array>
+
+#include "error_message.h"
 #include "scratch_folder.h"
+#include "shared/binary_file.h"
 #include "shared/file_system.h"
 #include "shared/latin1_text.h"
 #include "shared/number_forms.h"
@@ -88,6 +93,22 @@ TEST(FileSystem, ExistsAndLengthOfFilesOnly) {
     EXPECT_FALSE(FileExists(scratch.File("missing")));
     EXPECT_EQ(FileLength(file), 5);
     EXPECT_THROW(FileLength(scratch.File("missing")), QuilmarkError);
+}
+
+// A FIFO would keep open() waiting for a writer for ever; it is refused at once, as are devices
+// and folders. Readers of archives, lists and iconlist.csv all open files this way.
+TEST(InputFile, OnlyRegularFilesAreOpenedAndNothingWaits) {
+    testing::ScratchFolder scratch;
+    const std::string fifo = scratch.File("PANZER2.DAT");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, scratch.Path(), std::string("/dev/null")}) {
+        EXPECT_EQ(testing::ErrorMessageOf([&] { InputFile{path}; }), path + " is not a file");
+    }
+    const InputFile file(scratch.Write("a.bin", "12345"));
+    std::array<std::uint8_t, 5> bytes{};
+    file.ReadExactlyAt(0, bytes, "a.bin");
+    EXPECT_EQ(bytes[4], '5');
+    EXPECT_EQ(::fcntl(file.Descriptor(), F_GETFL) & O_NONBLOCK, 0);
 }
 
 TEST(FileSystem, CreateFolderIsQuietWhenItExistsAndGivesTheErrorNumberOtherwise) {

@@ -143,7 +143,7 @@ void ReportsGuiTest::missingListIsReportedAndTheDialogCloses() {
     Form6& form = main.form6();
     QTest::mouseClick(form.controls().Command1, Qt::LeftButton);  // Text1 still empty: the folder itself
     QCOMPARE(shell.Main.Messages.Messages.size(), std::size_t{1});
-    QVERIFY(shell.Main.Messages.Messages[0].starts_with(shell.Main.Folder.Path() + "/: "));
+    QCOMPARE(shell.Main.Messages.Messages[0], shell.Main.Folder.Path() + "/ is not a file");
     QCOMPARE(ReadAll(shell.Main.Folder.File("Shiplist-compare.txt")), Bytes("older report"));
     QVERIFY(!form.isVisible());
     QVERIFY(main.isEnabled());

@@ -18,17 +18,20 @@ std::string SystemErrorText(int errorNumber) {
 }
 
 InputFile::InputFile(std::string path) : path_(std::move(path)) {
-    descriptor_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a FIFO waits for a writer, for ever; its kind is known only
+    // once it is open.
+    descriptor_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor_ < 0) throw QuilmarkError(path_ + ": cannot open: " + SystemErrorText(errno));
+    const auto refuse = [this](const std::string& message) {
+        ::close(descriptor_);
+        throw QuilmarkError(message);
+    };
     struct stat info {};
-    if (::fstat(descriptor_, &info) != 0) {
-        const int error = errno;
-        ::close(descriptor_);
-        throw QuilmarkError(path_ + ": cannot read: " + SystemErrorText(error));
-    }
-    if (!S_ISREG(info.st_mode)) {
-        ::close(descriptor_);
-        throw QuilmarkError(path_ + ": is not a file");
+    if (::fstat(descriptor_, &info) != 0) refuse(path_ + ": cannot read: " + SystemErrorText(errno));
+    if (!S_ISREG(info.st_mode)) refuse(path_ + " is not a file");
+    const int flags = ::fcntl(descriptor_, F_GETFL);
+    if (flags < 0 || ::fcntl(descriptor_, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        refuse(path_ + ": cannot read: " + SystemErrorText(errno));
     }
     size_ = info.st_size;
 }

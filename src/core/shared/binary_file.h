@@ -10,7 +10,8 @@
 namespace quilmark {
 
 // A file opened for positioned binary reading. Closed when the object goes. Every failure throws
-// QuilmarkError with a message that names the file.
+// QuilmarkError with a message that names the file. Only a regular file is opened: anything else
+// (a FIFO, a device, a folder) is refused with "<path> is not a file", without waiting on it.
 class InputFile {
 public:
     explicit InputFile(std::string path);
