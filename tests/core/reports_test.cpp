@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -122,6 +123,22 @@ TEST(ReadShipList, RefusesWhatIsNoList) {
         const std::string message = ErrorMessageOf([&] { ReadShipList(path); });
         EXPECT_TRUE(message.starts_with(path + ": ") || message == path + " is not a file") << path << ": " << message;
     }
+}
+
+TEST(ReadShipList, LinesLongerThan255BytesAreRefusedWithTheirNumber) {
+    ScratchFolder scratch;
+    const std::string longest(kMaxShipListLineBytes, 'N');
+    EXPECT_EQ(ReadShipList(scratch.Write("longest.txt", "A\r\n" + longest + "\r\nB")),
+              (std::vector<std::string>{"A", longest, "B"}));
+    const std::string tooLong = scratch.Write("long.txt", "A\rB\n" + longest + "N\r\n");
+    EXPECT_EQ(ErrorMessageOf([&] { ReadShipList(tooLong); }),
+              tooLong + ": line 3 is longer than 255 bytes; a list holds one entry name per line");
+
+    // 2 GiB without a line end, held by the file system as a hole: refused after its first bytes.
+    const std::string huge = scratch.Write("huge.txt", "");
+    ASSERT_EQ(::truncate(huge.c_str(), std::int64_t{1} << 31), 0);
+    EXPECT_EQ(ErrorMessageOf([&] { ReadShipList(huge); }),
+              huge + ": line 1 is longer than 255 bytes; a list holds one entry name per line");
 }
 
 // ---------------------------------------------------------------------------------------------

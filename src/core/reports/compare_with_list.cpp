@@ -54,6 +54,11 @@ std::vector<std::string> ReadShipList(const std::string& path) {
             if (c == '\r' || c == '\n') {
                 endLine();
             } else {
+                if (line.size() == kMaxShipListLineBytes) {
+                    throw QuilmarkError(path + ": line " + std::to_string(lines.size() + 1) + " is longer than " +
+                                        std::to_string(kMaxShipListLineBytes) +
+                                        " bytes; a list holds one entry name per line");
+                }
                 line += c;
                 lineOpen = true;
             }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -8,12 +9,15 @@
 namespace quilmark {
 
 inline constexpr int kMaxShipListLines = 32768;
+// A list line is one entry name of at most 13 characters; far longer lines are no list.
+inline constexpr std::size_t kMaxShipListLineBytes = 255;
 inline constexpr const char* kComparisonReportName = "Shiplist-compare.txt";
 
 // The lines of a list file (Latin-1 bytes, without their line ends). A line ends at a carriage
 // return and line feed, a lone carriage return or a lone line feed; bytes after the last line end
 // make one more line. Throws QuilmarkError naming the file when it cannot be read, holds no line
-// at all, or holds more than 32768 lines.
+// at all, holds more than 32768 lines, or a line of more than 255 bytes (naming its number), so
+// that what is held never passes 32768 x 255 bytes, whatever the file's size.
 std::vector<std::string> ReadShipList(const std::string& path);
 
 // The comparison report's lines (Latin-1, without line ends) for the archive's list lines (list
