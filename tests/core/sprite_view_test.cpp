@@ -430,6 +430,48 @@ TEST_F(SpriteViewTest, SteppingStopsAtBothEndsAndOnlyInSingleView) {
     EXPECT_EQ(controls.Text3, "1");
 }
 
+TEST_F(SpriteViewTest, AnimationStopsWhereItIsWhenAskedOrWhenTheGridIsFilledAnew) {
+    OpenSprite(BuildShpEntry(SolidPictures(5, 2)));
+    const auto expectStoppedAt = [&](int box, const char* text3) {
+        EXPECT_FALSE(controls.TimerEnabled);
+        EXPECT_FALSE(state.AnimationRunning);
+        EXPECT_TRUE(state.SingleView);
+        EXPECT_TRUE(controls.IsEnabled(ViewButton::PrevIcon));
+        EXPECT_TRUE(controls.IsEnabled(ViewButton::NextIcon));
+        EXPECT_EQ(grid.VisibleBoxes(), std::vector<int>{box});
+        EXPECT_EQ(state.VisibleBox, box);
+        EXPECT_EQ(controls.Text3, text3);
+    };
+
+    Show();
+    StartMotion(pv.View);
+    Tick(2);
+    StopAnimation(pv.View);  // Esc
+    expectStoppedAt(2, " 2");
+    Tick(1);  // a tick still on its way changes nothing
+    expectStoppedAt(2, " 2");
+    StopAnimation(pv.View);
+    expectStoppedAt(2, " 2");
+
+    StartMotion(pv.View);
+    Tick(3);
+    StartMotion(pv.View);  // the second click
+    expectStoppedAt(3, " 3");
+    StartMotion(pv.View);
+    StartMotion(pv.View);  // before the first tick: box 1
+    expectStoppedAt(1, " 1");
+
+    // A new series shows the whole of the entry's grid, not an animation's hole in it.
+    StartMotion(pv.View);
+    Tick(2);
+    Show();
+    Tick(40);
+    EXPECT_FALSE(controls.TimerEnabled);
+    EXPECT_EQ(grid.VisibleBoxes(), (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(controls.Text3, " 1 -  5");
+    EXPECT_FALSE(controls.IsEnabled(ViewButton::PrevIcon));
+}
+
 TEST_F(SpriteViewTest, StartMotionBeforeAnySpriteShowsNothing) {
     StartMotion(pv.View);
     EXPECT_EQ(controls.TimerInterval, 100);

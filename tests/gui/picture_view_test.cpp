@@ -93,6 +93,7 @@ private slots:
     void paletteChart();
     void iconDataOfADoubleClickedBox();
     void animationRunsOnTheTimerAndThenSteps();
+    void animationStopsOnEscSecondClickAndAnythingThatFillsTheGrid();
     void fieldsAreJudgedWhenTheyLoseTheFocus();
     void nextSeriesDoesNothingOnceAnotherArchiveIsOpen();
 };
@@ -240,6 +241,50 @@ void PictureViewTest::animationRunsOnTheTimerAndThenSteps() {
     QTest::mouseClick(v.C.Command4, Qt::LeftButton);
     QTest::mouseClick(v.C.Command4, Qt::LeftButton);
     QCOMPARE(v.Text(v.C.Text3), QString("3"));
+}
+
+void PictureViewTest::animationStopsOnEscSecondClickAndAnythingThatFillsTheGrid() {
+    Viewer v;
+    const auto tick = [&v](int times) {
+        for (int i = 0; i < times; ++i) v.Form.Timer1_Timer();
+    };
+    const auto expectStoppedAt = [&v](int box, const QString& text3) {
+        QVERIFY(!v.C.Timer1->isActive());
+        QCOMPARE(v.VisibleBoxes(), std::vector<int>{box});
+        QCOMPARE(v.Text(v.C.Text3), text3);
+        QVERIFY(v.C.Command3->isEnabled());
+        QVERIFY(v.C.Command4->isEnabled());
+    };
+    v.Click(0);
+    v.C.Text4->setText("99");  // ticks far apart: the test drives them
+    QApplication::setActiveWindow(&v.Form);
+
+    QTest::mouseClick(v.C.Command5, Qt::LeftButton);
+    tick(2);
+    QTest::keyClick(v.C.List1, Qt::Key_Escape);
+    expectStoppedAt(2, " 2");
+
+    QTest::mouseClick(v.C.Command5, Qt::LeftButton);
+    tick(1);
+    QTest::mouseClick(v.C.Command5, Qt::LeftButton);
+    expectStoppedAt(1, " 1");
+
+    // Another entry: its grid whole, its own range, the step buttons off.
+    QTest::mouseClick(v.C.Command5, Qt::LeftButton);
+    tick(1);
+    v.Click(1);
+    QVERIFY(!v.C.Timer1->isActive());
+    QCOMPARE(v.VisibleBoxes(), (std::vector<int>{1, 3}));
+    QCOMPARE(v.Text(v.C.Text3), QString(" 1 -  3"));
+    QVERIFY(!v.C.Command3->isEnabled());
+
+    // Another archive read.
+    v.Click(0);
+    QTest::mouseClick(v.C.Command5, Qt::LeftButton);
+    tick(1);
+    v.Form.menus().mnu_open->trigger();
+    QTest::mouseClick(v.Form.form2().controls().Command1, Qt::LeftButton);
+    expectStoppedAt(1, " 1");
 }
 
 void PictureViewTest::fieldsAreJudgedWhenTheyLoseTheFocus() {

@@ -27,6 +27,23 @@ void StepTo(PictureView& view, int box) {
     view.Controls.SetText3(PlainNumber(state.FirstPictureShown + state.VisibleBox - 1));
 }
 
+void ShowNextFrame(PictureView& view) {
+    SpriteViewState& state = view.Sprite();
+    ++state.AnimationFrame;
+    state.VisibleBox = state.AnimationFrame;
+    SetBoxShown(view.Grid, state.AnimationFrame - 1, false);
+    SetBoxShown(view.Grid, state.AnimationFrame, true);
+    view.Controls.SetText3(SignPadded(state.FirstPictureShown + state.AnimationFrame - 1));
+}
+
+void EndAnimation(PictureView& view) {
+    SpriteViewState& state = view.Sprite();
+    view.Controls.SetTimerEnabled(false);
+    state.AnimationRunning = false;
+    SetStepButtonsEnabled(view.Controls, true);
+    state.SingleView = true;
+}
+
 }  // namespace
 
 int AnimationInterval(const std::string& intervalText) {
@@ -45,6 +62,7 @@ void ShowNextSeries(PictureView& view) {
         state.NextPicture > state.PictureCount) {
         return;
     }
+    StopAnimation(view);
     view.Controls.SetText2("");
     ClearIconGrid(state, view.Grid, view.Controls);
     state.SeriesDone = false;
@@ -58,6 +76,7 @@ void ShowNextSeries(PictureView& view) {
 
 void StartMotion(PictureView& view) {
     SpriteViewState& state = view.Sprite();
+    if (state.AnimationRunning) return StopAnimation(view);
     SetStepButtonsEnabled(view.Controls, false);
     state.SingleView = true;
     view.Controls.SetTimerInterval(AnimationInterval(view.Controls.Text4()));
@@ -69,22 +88,23 @@ void StartMotion(PictureView& view) {
         view.Grid.SetBoxVisible(box, false);
     }
     state.AnimationFrame = 0;
+    state.AnimationRunning = true;
     view.Controls.SetTimerEnabled(true);
 }
 
 void AnimationTick(PictureView& view) {
     SpriteViewState& state = view.Sprite();
-    if (state.AnimationFrame >= state.AnimationLast) {
-        view.Controls.SetTimerEnabled(false);
-        SetStepButtonsEnabled(view.Controls, true);
-        state.SingleView = true;
-        return;
-    }
-    ++state.AnimationFrame;
-    state.VisibleBox = state.AnimationFrame;
-    SetBoxShown(view.Grid, state.AnimationFrame - 1, false);
-    SetBoxShown(view.Grid, state.AnimationFrame, true);
-    view.Controls.SetText3(SignPadded(state.FirstPictureShown + state.AnimationFrame - 1));
+    if (!state.AnimationRunning) return;
+    if (state.AnimationFrame >= state.AnimationLast) return EndAnimation(view);
+    ShowNextFrame(view);
+}
+
+void StopAnimation(PictureView& view) {
+    SpriteViewState& state = view.Sprite();
+    if (!state.AnimationRunning) return;
+    // Stopped before its first tick, all boxes are hidden: the first one stands for the animation.
+    if (state.AnimationFrame == 0 && state.AnimationLast >= 1) ShowNextFrame(view);
+    EndAnimation(view);
 }
 
 void ShowPreviousIcon(PictureView& view) {

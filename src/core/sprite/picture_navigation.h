@@ -11,11 +11,16 @@ namespace quilmark {
 void ShowNextSeries(PictureView& view);
 
 // "Start motion" (Command5): stacks the series' boxes in the first grid place and starts Timer1,
-// which shows them one after another, once.
+// which shows them one after another, once. While an animation runs, it stops it instead.
 void StartMotion(PictureView& view);
 
 // Timer1's tick.
 void AnimationTick(PictureView& view);
+
+// Ends a running animation at once, as its last tick would, with the box it reached on screen
+// (box 1 before the first tick). Anything that changes what the grid holds calls it first: a
+// timer left running would go on hiding and stacking the new boxes. Does nothing otherwise.
+void StopAnimation(PictureView& view);
 
 // "Prev icon" (Command3) and "Next icon" (Command4): one box back or on in single view; they
 // stop at the ends.

@@ -50,6 +50,7 @@ struct SpriteViewState {
     bool PictureFits = false;
     int AnimationLast = 0;
     int AnimationFrame = 0;
+    bool AnimationRunning = false;  // Timer1 is on
     GridLayout Layout;
     std::vector<IconDataRecord> IconData = std::vector<IconDataRecord>(kIconDataSlots + 1);
     // The picture table of the entry PictureTableEntry, read by its first series: slot i (from 1)

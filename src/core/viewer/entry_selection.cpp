@@ -5,6 +5,7 @@
 
 #include "shared/latin1_text.h"
 #include "sprite/icon_grid.h"
+#include "sprite/picture_navigation.h"
 #include "sprite/sprite_file.h"
 #include "viewer/entry_kind.h"
 #include "viewer/palette_grid.h"
@@ -48,6 +49,7 @@ void List1Click(PictureView& view, int line) {
     SpriteViewState& state = view.Sprite();
     PictureBoxGrid& grid = view.Grid;
 
+    StopAnimation(view);
     view.Controls.SetText6Visible(false);
     view.Controls.SetFrameCaption(Latin1ToUtf8(*text));
     state.SelectedEntry = line;
@@ -89,6 +91,7 @@ void List1DoubleClick(PictureView& view, int line) {
     SpriteViewState& state = view.Sprite();
     PictureBoxGrid& grid = view.Grid;
 
+    StopAnimation(view);
     switch (KindOfEntry(*text)) {
         case EntryKind::Sprite: {
             view.Controls.SetText2("");

@@ -122,6 +122,7 @@ void Form2::OpenFromCommandLine(const std::string& path) {
 // shows its message and leaves the archive that was open, its list, count and menu items, as
 // they were; either way the dialog closes.
 void Form2::ReadArchive(const std::string& datPath) {
+    emit aboutToRead();
     QStringList lines;
     try {
         OpenArchive(module1_, datPath,

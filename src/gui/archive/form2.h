@@ -48,6 +48,8 @@ public:
     void OpenFromCommandLine(const std::string& path);
 
 signals:
+    // A read begins; what the main window shows of the open archive is to stand still.
+    void aboutToRead();
     // A read succeeded; the lines are the new directory's list texts, one per record.
     void archiveRead(const QStringList& listLines);
 

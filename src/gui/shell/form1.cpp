@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 #include <exception>
 
@@ -92,6 +93,7 @@ void Form1::StartUp(const ShellSettings& settings) {
     controls_.Timer1->stop();
 
     form2_ = std::make_unique<Form2>(module1_, messages_, units_, settings.Drives, this);
+    connect(form2_.get(), &Form2::aboutToRead, this, &Form1::StopAnimation);
     connect(form2_.get(), &Form2::archiveRead, this, &Form1::ShowReadArchive);
     connect(form2_.get(), &Form2::dialogClosed, this, [this] { setEnabled(true); });
     form2_->picker().StartAt(settings.OpenDialogFolder);
@@ -132,6 +134,7 @@ void Form1::ConnectHandlers() {
     controls_.Text4->installEventFilter(this);
     controls_.Text5->installEventFilter(this);
     connect(grid_.get(), &QtPictureBoxGrid::boxDoubleClicked, this, &Form1::shp_image_DblClick);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &Form1::StopAnimation);
 }
 
 Form3& Form1::form3() {
@@ -241,6 +244,11 @@ void Form1::Command6_Click() {
 void Form1::Timer1_Timer() {
     PictureView view = View();
     AnimationTick(view);
+}
+
+void Form1::StopAnimation() {
+    PictureView view = View();
+    quilmark::StopAnimation(view);
 }
 
 void Form1::Text4_LostFocus() {

@@ -79,6 +79,8 @@ public slots:
     void Command5_Click();
     void Command6_Click();
     void Timer1_Timer();
+    // Esc, and the start of another archive's read.
+    void StopAnimation();
     void Text4_LostFocus();
     void Text5_LostFocus();
     void shp_image_DblClick(int box);
