@@ -12,9 +12,11 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <filesystem>
 
 #include "archive/form2.h"
+#include "reports/form6.h"
 #include "shell/drive_list.h"
 #include "shell/file_list.h"
 #include "shell/folder_list.h"
@@ -25,6 +27,8 @@
 #include "sprite/picture_box.h"
 #include "sprite/qt_picture_box_grid.h"
 #include "sprite_fixtures.h"
+#include "tools/form4.h"
+#include "tools/form5.h"
 
 namespace quilmark::testing {
 
@@ -63,6 +67,7 @@ private slots:
     void openMenuShowsTheDialogAndDisablesTheWindow();
 
     void progressWindowHasNoTitleBarWithoutCaption();
+    void ownWindowsAskForATitleBarWithoutButtonsAndStayAboveTheMainWindow();
     void workingMessageIsStoredAsGivenAndShownWithLineBreaks();
     void clickOnTheTextHidesAndEmptiesTheWindow();
     void barsFollowTheirRange();
@@ -244,6 +249,43 @@ void ShellTest::progressWindowHasNoTitleBarWithoutCaption() {
     form3.SetCaption("");
     QVERIFY(form3.windowFlags() & Qt::FramelessWindowHint);
     QVERIFY(form3.isVisible());
+}
+
+// No window menu, no minimise, maximise, close or help button: a bare title bar.
+bool AsksForABareTitleBar(const QWidget& window) {
+    const Qt::WindowFlags flags = window.windowFlags();
+    const Qt::WindowFlags buttons = Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint |
+                                    Qt::WindowContextHelpButtonHint;
+    return (flags & Qt::CustomizeWindowHint) && (flags & Qt::WindowTitleHint) && !(flags & buttons);
+}
+
+void ShellTest::ownWindowsAskForATitleBarWithoutButtonsAndStayAboveTheMainWindow() {
+    Shell shell;
+    Form1& main = *shell.Form;
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    const auto aboveMain = [&main](const QWidget& window) {
+        return window.windowHandle() != nullptr && window.windowHandle()->transientParent() == main.windowHandle();
+    };
+
+    gui::Form3& form3 = main.form3();
+    form3.Show();
+    QVERIFY(aboveMain(form3));
+    form3.SetCaption("Icon-data for picture number:  1, on this screen.");  // a new native window
+    QVERIFY(AsksForABareTitleBar(form3));
+    QVERIFY(form3.isVisible());
+    QVERIFY(aboveMain(form3));
+    form3.message_Click();
+
+    main.form2().ShowOverOwner();
+    main.form4().ShowOverOwner();
+    main.form5().ShowOverOwner();
+    main.form6().ShowOverOwner();
+    for (const QWidget* dialog : std::initializer_list<const QWidget*>{&main.form2(), &main.form4(), &main.form5(), &main.form6()}) {
+        QVERIFY2(AsksForABareTitleBar(*dialog), qPrintable(dialog->objectName()));
+        QVERIFY2(aboveMain(*dialog), qPrintable(dialog->objectName()));
+    }
 }
 
 void ShellTest::workingMessageIsStoredAsGivenAndShownWithLineBreaks() {

@@ -2,11 +2,11 @@
 
 #include <QCloseEvent>
 #include <QLineEdit>
-#include <QWindow>
 
 #include "shell/display_text.h"
 #include "shell/folder_list.h"
 #include "shell/folder_picker.h"
+#include "shell/owned_window.h"
 #include "shell/system_look.h"
 
 namespace quilmark::gui {
@@ -35,10 +35,7 @@ void FolderDialog::FollowFolderChangesIn(QLineEdit& folderField) {
 void FolderDialog::ShowCentredOverOwner() {
     if (owner_ != nullptr) {
         move(owner_->frameGeometry().center() - rect().center());
-        winId();  // the native window, which is to stay above the main window's
-        if (QWindow* window = windowHandle(); window != nullptr && owner_->windowHandle() != nullptr) {
-            window->setTransientParent(owner_->windowHandle());
-        }
+        StayAboveOwner(*this, *owner_);
     }
     show();
     raise();

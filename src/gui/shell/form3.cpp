@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "shell/display_text.h"
+#include "shell/owned_window.h"
 #include "shell/screen_flush.h"
 #include "shell/system_look.h"
 
@@ -81,12 +82,18 @@ void Form3::ApplyTitleBar() {
     const QPoint place = pos();
     setWindowFlags(flags);  // hides the window
     move(place);
-    if (shown) QWidget::show();
+    if (shown) ShowAboveOwner();
+}
+
+// Message boxes of a job come up over the main window while this window reports on the job.
+void Form3::ShowAboveOwner() {
+    if (owner_ != nullptr) StayAboveOwner(*this, *owner_);
+    QWidget::show();
 }
 
 void Form3::Show() {
     if (!isVisible() && owner_ != nullptr) move(owner_->frameGeometry().center() - rect().center());
-    QWidget::show();
+    ShowAboveOwner();
 }
 
 void Form3::Hide() {

@@ -61,6 +61,7 @@ private:
         int Value = 0;
     };
     void ApplyTitleBar();
+    void ShowAboveOwner();
     void ShowBar(ProgressBarId bar);
     QProgressBar& Bar(ProgressBarId bar) const;
     BarRange& RangeOf(ProgressBarId bar);
