@@ -26,10 +26,6 @@ std::string Numbers(const std::vector<int>& numbers) {
     return text;
 }
 
-std::string Count(std::size_t count, const char* one, const char* many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
 std::string EntryLine(const ChangedEntry& entry) {
     std::string line = "changed: " + Shown(entry.A) + " (#" + std::to_string(entry.A.Index) + " in A, #" +
                        std::to_string(entry.B.Index) + " in B): ";
@@ -46,7 +42,7 @@ std::string PictureLine(const std::string& prefix, const PictureChange& picture)
     }
     if (!fields.empty()) line += fields + "; ";
     if (!picture.NotDecoded.empty()) return line + "pixels not compared: " + picture.NotDecoded;
-    return line + Count(static_cast<std::size_t>(picture.PixelsDiffer), "pixel differs", "pixels differ");
+    return line + CountOf(picture.PixelsDiffer, "pixel differs", "pixels differ");
 }
 
 void AddSpriteLines(std::vector<std::string>& lines, const std::string& prefix, const SpriteChanges& sprite) {
@@ -130,7 +126,7 @@ std::vector<std::string> DiffTextLines(const ArchiveDiff& diff) {
     }
     const std::string archives = ShownName(diff.PathA) + " (A) and " + ShownName(diff.PathB) + " (B)";
     if (!diff.HasDifferences()) {
-        lines.push_back("no differences: " + archives + " hold the same " + Count(static_cast<std::size_t>(diff.Same), "entry", "entries"));
+        lines.push_back("no differences: " + archives + " hold the same " + CountOf(diff.Same, "entry", "entries"));
     } else {
         lines.push_back("differences: " + std::to_string(diff.OnlyInA.size()) + " only in A, " +
                         std::to_string(diff.OnlyInB.size()) + " only in B, " + std::to_string(diff.Changed.size()) +
