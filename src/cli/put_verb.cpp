@@ -22,9 +22,10 @@ void SetupPut(CLI::App& command, PutOptions& options) {
     command.add_option("ARCHIVE", options.Archive, "The DAT archive, written anew in place")->required();
     command.add_option("FILE", options.Files, "The files to put in; each replaces the entry of its name or is added")
         ->required();
-    command.add_option("--as", options.As, "The entry name to store the one FILE under");
-    command.callback([&options] {
-        if (!options.As.empty() && options.Files.size() > 1) {
+    CLI::Option* as = command.add_option("--as", options.As, "The entry name to store the one FILE under");
+    command.callback([&options, as] {
+        if (as->count() > 0 && options.As.empty()) throw CLI::ValidationError("--as", "an entry name cannot be empty");
+        if (as->count() > 0 && options.Files.size() > 1) {
             throw CLI::ValidationError("--as", "names one entry, so it is allowed with one FILE only");
         }
     });

@@ -42,6 +42,7 @@ TEST(PutVerb, AsWithTwoFilesIsAUsageErrorAndFailuresWriteNothing) {
     const CliResult usage = RunCli({"put", archive, scratch.Write("x", "x"), scratch.Write("y", "y"), "--as", "Z"});
     EXPECT_EQ(usage.ExitStatus, 2);
     EXPECT_NE(usage.Err.find("--as"), std::string::npos) << usage.Err;
+    EXPECT_EQ(RunCli({"put", archive, scratch.File("x"), "--as", ""}).ExitStatus, 2);
 
     const CliResult missing = RunCli({"put", archive, scratch.File("none.shp")});
     EXPECT_EQ(missing.ExitStatus, 1);
