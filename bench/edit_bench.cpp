@@ -21,6 +21,7 @@
 #include "shared/binary_file.h"
 #include "shared/quilmark_error.h"
 #include "tools/put_files.h"
+#include "tools/replacing_file.h"
 
 namespace quilmark {
 namespace {
@@ -51,8 +52,8 @@ public:
         std::vector<PlannedFile> files;
         for (int i = 0; i < kEntries; ++i) files.push_back({EntryName(i), static_cast<std::int64_t>(random() % (kLargestEntry + 1))});
         const DatDirectory directory = PlanDirectory(files);
-        OutputFile a(ArchiveA());
-        OutputFile b(ArchiveB());
+        ReplacingFile a(ArchiveA(), ReplaceMode::InPlaceWhenNew, std::size_t{1} << 20);
+        ReplacingFile b(ArchiveB(), ReplaceMode::InPlaceWhenNew, std::size_t{1} << 20);
         const std::vector<std::uint8_t> head = EncodeDirectory(directory);
         a.Write(head);
         b.Write(head);
@@ -63,15 +64,15 @@ public:
             a.Write(std::span<const std::uint8_t>(bytes.data(), size));
             if (i == kChangedEntry) {
                 bytes[size / 2] ^= 0xFF;
-                OutputFile replacement(Replacement());
+                ReplacingFile replacement(Replacement(), ReplaceMode::InPlaceWhenNew);
                 replacement.Write(std::span<const std::uint8_t>(bytes.data(), size));
-                replacement.Close();
+                replacement.Commit(false);
             }
             b.Write(std::span<const std::uint8_t>(bytes.data(), size));
             length_ += static_cast<std::int64_t>(size);
         }
-        a.Close();
-        b.Close();
+        a.Commit(false);
+        b.Commit(false);
         ::sync();
     }
     ~Fixture() { fs::remove_all(root_); }

@@ -229,9 +229,9 @@ TEST(ReplacingFile, AppendRangeCopiesAlsoWhereTheKernelRefuses) {
     std::vector<std::string> sources = {folder.Write("source", bytes)};
     const std::string shm = "/dev/shm/quilmark-append-" + std::to_string(::getpid());
     if (fs::is_directory("/dev/shm")) {
-        OutputFile copy(shm);
+        ReplacingFile copy(shm, ReplaceMode::InPlaceWhenNew);
         copy.Write(bytes);
-        copy.Close();
+        copy.Commit(false);
         sources.push_back(shm);
     }
     for (const std::string& source : sources) {
