@@ -127,6 +127,10 @@ TEST(DiffArchives, AnArchiveThatCannotBeReadIsNamed) {
 }  // namespace
 }  // namespace quilmark
 
+#include <random>
+
+#include "reports/painted_runs.h"
+#include "sprite/shp_decoder.h"
 #include "sprite/shp_encoder.h"
 #include "sprite_fixtures.h"
 
@@ -226,19 +230,57 @@ TEST(DiffSprites, TwoEncodingsOfTheSamePictureCountAsEqual) {
     EXPECT_TRUE(reordered.EncodingOnly());
 }
 
-TEST(DiffSprites, PicturesThatCannotBeDecodedSayWhy) {
+// A header may claim 32768 x 32768 pixels for a few bytes of codes; the comparison costs what
+// the codes paint, not what the header claims.
+TEST(DiffSprites, HugeClaimedSizesAndHeadersOutsideTheEntry) {
     using testing::Header;
-    const auto entry = [](const PictureHeader& header, std::int32_t offset) {
-        return testing::ShpEntryWithTable(1, {offset}, testing::PictureBytes({header, {0}}));
+    const auto entry = [](const PictureHeader& header, std::int32_t offset, std::vector<std::uint8_t> codes) {
+        return testing::ShpEntryWithTable(1, {offset}, testing::PictureBytes({header, std::move(codes)}));
     };
     const PictureHeader small = Header(0, 0, 0, 0, 0, 0);
-    const SpriteChanges huge = SpriteDiff(entry(small, 16), entry(Header(32767, 32767, 0, 0, 0, 0), 16));
+    const SpriteChanges huge = SpriteDiff(entry(small, 16, {2, 5, 0}),
+                                          entry(Header(32767, 32767, 0, 0, 32767, 32767), 16, {1, 255, 2, 5, 0, 0, 2, 5}));
     ASSERT_EQ(huge.Pictures.size(), 1u);
-    EXPECT_EQ(huge.Pictures[0].NotDecoded,
-              "it has 1073741824 pixels in B, more than the 67108864 a picture may have to be decoded here");
-    const SpriteChanges outside = SpriteDiff(entry(small, 16), entry(small, 1000));
+    EXPECT_EQ(huge.Pictures[0].Fields.size(), 4u);  // Rows, Cols, ColEnd, RowEnd
+    EXPECT_EQ(huge.Pictures[0].PixelsDiffer, 3);    // (0, 0) in A only; (255, 0) and (0, 2) in B only
+    const SpriteChanges outside = SpriteDiff(entry(small, 16, {0}), entry(small, 1000, {0}));
     ASSERT_EQ(outside.Pictures.size(), 1u);
     EXPECT_EQ(outside.Pictures[0].NotDecoded, "its header lies outside the entry in B");
+}
+
+// The runs' count of differing pixels against a pixel-by-pixel count over decoded areas.
+TEST(PaintedRuns, CountsWhatAPixelByPixelComparisonCounts) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 60; ++round) {
+        const auto picture = [&](int width, int height) {
+            IndexedSurface surface(width, height);
+            for (int row = 0; row < height; ++row) {
+                for (int column = 0; column < width; ++column) {
+                    if (random() % 3 != 0) surface.SetPixel(column, row, static_cast<std::uint8_t>(random() % 3));
+                }
+            }
+            return surface;
+        };
+        const int width = 1 + static_cast<int>(random() % 40);
+        const int height = 1 + static_cast<int>(random() % 6);
+        const IndexedSurface a = picture(width, height);
+        const IndexedSurface b = round % 2 ? picture(width, height) : picture(1 + static_cast<int>(random() % 40), height + 1);
+        std::int64_t expected = 0;
+        for (int row = 0; row < std::max(a.Height(), b.Height()); ++row) {
+            for (int column = 0; column < std::max(a.Width(), b.Width()); ++column) {
+                const bool inA = column < a.Width() && row < a.Height() && a.Painted(column, row);
+                const bool inB = column < b.Width() && row < b.Height() && b.Painted(column, row);
+                if (inA != inB || (inA && a.Index(column, row) != b.Index(column, row))) ++expected;
+            }
+        }
+        const auto runs = [](const IndexedSurface& surface) {
+            const EncodedPicture encoded = EncodePicture(surface);
+            PaintedRuns painted(surface.Width(), surface.Height());
+            DecodePicture(encoded.Header, encoded.Codes, painted);
+            return painted;
+        };
+        EXPECT_EQ(PixelsThatDiffer(runs(a), runs(b)), expected) << "round " << round;
+    }
 }
 
 TEST(DiffSprites, TextLinesNameEachFinding) {

@@ -1,12 +1,10 @@
 #include "reports/sprite_diff.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "reports/byte_window.h"
+#include "reports/painted_runs.h"
 #include "shared/quilmark_error.h"
-#include "sprite/export_limit.h"
-#include "sprite/indexed_surface.h"
 #include "sprite/shp_entry_reader.h"
 
 namespace quilmark {
@@ -29,46 +27,18 @@ std::vector<HeaderFieldChange> FieldChanges(const PictureHeader& a, const Pictur
     return changes;
 }
 
-// One side's picture as it is shown: nothing for an empty picture, otherwise its codes painted
-// onto a surface of its size.
+// One side's picture as it is shown: nothing painted for an empty picture, otherwise its codes.
 struct DecodedPicture {
-    std::unique_ptr<IndexedSurface> Pixels;
+    PaintedRuns Pixels;
     std::int64_t CodeStart = 0;  // in the archive
     std::size_t CodeBytes = 0;
-
-    bool Painted(int column, int row) const {
-        return Pixels && column < Pixels->Width() && row < Pixels->Height() && Pixels->Painted(column, row);
-    }
 };
 
 DecodedPicture Decode(const ShpEntryReader& reader, EntryPlace place, int number, const PictureHeader& header) {
-    DecodedPicture picture;
-    picture.CodeStart = place.Offset + reader.TableEntry(number).PictureOffset + kPictureHeaderSize;
-    if (JudgePicture(header) == PictureKind::Empty) return picture;
-    picture.Pixels = std::make_unique<IndexedSurface>(header.Cols + 1, header.Rows + 1);
-    picture.CodeBytes = reader.Decode(number, header, *picture.Pixels).BytesRead;
+    DecodedPicture picture{PaintedRuns(header.Cols + 1, header.Rows + 1),
+                           place.Offset + reader.TableEntry(number).PictureOffset + kPictureHeaderSize, 0};
+    if (JudgePicture(header) != PictureKind::Empty) picture.CodeBytes = reader.Decode(number, header, picture.Pixels).BytesRead;
     return picture;
-}
-
-std::int64_t PixelsThatDiffer(const DecodedPicture& a, const DecodedPicture& b) {
-    const auto width = [](const DecodedPicture& p) { return p.Pixels ? p.Pixels->Width() : 0; };
-    const auto height = [](const DecodedPicture& p) { return p.Pixels ? p.Pixels->Height() : 0; };
-    std::int64_t differ = 0;
-    for (int row = 0; row < std::max(height(a), height(b)); ++row) {
-        for (int column = 0; column < std::max(width(a), width(b)); ++column) {
-            const bool paintedA = a.Painted(column, row);
-            const bool paintedB = b.Painted(column, row);
-            if (paintedA != paintedB || (paintedA && a.Pixels->Index(column, row) != b.Pixels->Index(column, row))) {
-                ++differ;
-            }
-        }
-    }
-    return differ;
-}
-
-std::string TooLarge(const PictureHeader& header, const char* side) {
-    return "it has " + std::to_string(PicturePixels(header)) + " pixels in " + side + ", more than the " +
-           std::to_string(kMaxExportPixels) + " a picture may have to be decoded here";
 }
 
 // Picture number of both entries; nothing when they show the same with the same bytes.
@@ -84,15 +54,16 @@ std::optional<PictureChange> ComparePicture(const ShpEntryReader& readerA, const
         return change;
     }
     change.Fields = FieldChanges(*headerA, *headerB);
-    for (const auto& [header, side] : {std::pair{*headerA, "A"}, std::pair{*headerB, "B"}}) {
-        if (PicturePixels(header) > kMaxExportPixels) {
-            change.NotDecoded = TooLarge(header, side);
+    const DecodedPicture pictureA = Decode(readerA, a.Place, number, *headerA);
+    const DecodedPicture pictureB = Decode(readerB, b.Place, number, *headerB);
+    for (const auto& [picture, side] : {std::pair{&pictureA, "A"}, std::pair{&pictureB, "B"}}) {
+        if (picture->Pixels.Overflowed()) {
+            change.NotDecoded = std::string("its codes in ") + side + " paint more separate runs than the " +
+                                std::to_string(PaintedRuns::kMaxKeptBytes >> 20) + " MiB a picture may take here";
             return change;
         }
     }
-    const DecodedPicture pictureA = Decode(readerA, a.Place, number, *headerA);
-    const DecodedPicture pictureB = Decode(readerB, b.Place, number, *headerB);
-    change.PixelsDiffer = PixelsThatDiffer(pictureA, pictureB);
+    change.PixelsDiffer = PixelsThatDiffer(pictureA.Pixels, pictureB.Pixels);
     if (!change.Fields.empty() || change.PixelsDiffer > 0) return change;
     const bool sameBytes = headerA->Unused == headerB->Unused && pictureA.CodeBytes == pictureB.CodeBytes &&
                            SameBytes(codesA, pictureA.CodeStart, codesB, pictureB.CodeStart,

@@ -20,7 +20,7 @@ struct SpriteSide {
 // The pictures of two sprite entries compared by number: those only one side has, and per picture
 // the header fields and the decoded pixels that differ. Two encodings of the same picture count as
 // equal, and are named as such. Memory holds the two picture tables and two decoded pictures at
-// most, each of no more pixels than an exported picture may have.
+// most, each as the runs its codes paint (PaintedRuns).
 SpriteChanges CompareSprites(const SpriteSide& a, const SpriteSide& b);
 
 }  // namespace quilmark
