@@ -313,7 +313,10 @@ TEST_F(SpriteViewTest, EntriesThatCannotBeShownGiveOneMessageNamingThem) {
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].rfind(c.problem, 0), 0u) << messages[0];
         EXPECT_TRUE(grid.VisibleBoxes().empty());
-        EXPECT_EQ(std::count(grid.Log.begin(), grid.Log.end(), "paint 1"), 0);
+        // Nothing is sized or painted for a picture that cannot be shown: it costs the view nothing.
+        EXPECT_EQ(std::count_if(grid.Log.begin(), grid.Log.end(),
+                                [](const std::string& step) { return step.starts_with("size") || step.starts_with("paint"); }),
+                  0);
         EXPECT_FALSE(pv.Progress.Visible);
     }
 }

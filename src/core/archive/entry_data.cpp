@@ -15,6 +15,11 @@ EntryPlace PlaceOfEntry(const DatDirectory& directory, int index, const std::str
     return {entry.Offset, std::max<std::int64_t>(EntrySize(directory, index), 0)};
 }
 
+std::string EntryNameInMessages(const DatDirectory& directory, int index) {
+    if (index < 0 || index >= directory.RecordCount) return "entry #" + std::to_string(index);
+    return Latin1ToUtf8(TrimBlanks(ListText(directory.Entries[static_cast<std::size_t>(index)])));
+}
+
 std::vector<std::uint8_t> ReadEntryData(const InputFile& archive, const DatDirectory& directory, int index) {
     const EntryPlace place = PlaceOfEntry(directory, index, archive.Path());
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(place.Size));

@@ -5,7 +5,6 @@
 
 #include "archive/entry_data.h"
 #include "shared/binary_file.h"
-#include "shared/latin1_text.h"
 #include "shared/number_forms.h"
 #include "shared/quilmark_error.h"
 #include "sprite/icon_grid.h"
@@ -16,12 +15,6 @@ namespace quilmark {
 namespace {
 
 constexpr std::int64_t kLargestBoxUnits = 32767;
-
-// The entry's list text without surrounding blanks, as messages name it.
-std::string EntryName(const DatDirectory& directory, int index) {
-    if (index < 0 || index >= directory.RecordCount) return "entry #" + std::to_string(index);
-    return Latin1ToUtf8(TrimBlanks(ListText(directory.Entries[static_cast<std::size_t>(index)])));
-}
 
 void ReadPictureTable(SpriteViewState& state, const ShpEntryReader& entry, std::int32_t entryIndex) {
     state.PicturePositions.assign(static_cast<std::size_t>(entry.PictureCount()) + 1, 0);
@@ -159,7 +152,7 @@ void ShowPictureSeries(PictureView& view) {
     }
     state.FirstPictureShown = state.NextPicture;
 
-    const std::string entryName = EntryName(directory, entryIndex);
+    const std::string entryName = EntryNameInMessages(directory, entryIndex);
     try {
         const InputFile archive(view.Archive().DatPath);
         const EntryPlace place = PlaceOfEntry(directory, entryIndex, archive.Path());

@@ -1,5 +1,6 @@
 #include "viewer/text_entry.h"
 
+#include <new>
 #include <vector>
 
 #include "archive/entry_data.h"
@@ -27,6 +28,10 @@ void ShowTextEntry(PictureView& view) {
         view.Controls.SetText6(TextEntryText(bytes));
     } catch (const QuilmarkError& error) {
         view.Messages.ShowMessage(error.what());
+    } catch (const std::bad_alloc&) {
+        view.Controls.SetText6("");
+        view.Messages.ShowMessage(EntryNameInMessages(view.Archive().DatDirectory, view.Sprite().SelectedEntry) +
+                                  ": not enough memory to show it as text");
     }
 }
 
