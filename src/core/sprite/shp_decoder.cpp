@@ -65,7 +65,9 @@ private:
     std::int64_t next_;  // file offset of the first byte not yet in the buffer
     const std::int64_t end_;
     const std::string& what_;
-    std::array<std::uint8_t, kReadBufferSize> buffer_;
+    // On a cache line of its own: otherwise literal groups, copied from here pixel by pixel,
+    // decoded at half the speed of codes in memory (bench/decode_bench).
+    alignas(64) std::array<std::uint8_t, kReadBufferSize> buffer_;
 };
 
 // Walks the codes of one picture. Positions are 64-bit: a long row of skips moves the column far
