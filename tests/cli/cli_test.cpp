@@ -224,6 +224,22 @@ TEST(ExportVerb, PictureThatDoesNotFitInMemoryIsNamedAndTheExportGoesOn) {
     EXPECT_EQ(FilesIn(folder.File("out")), (std::set<std::string>{"BIG_0002.png"}));
 }
 
+// Wherever memory runs out, the verb ends with a message naming what it was given.
+TEST(Verbs, RunningOutOfMemoryIsAMessageNotACrash) {
+    const testing::ScratchFolder folder;
+    const std::string archive = folder.Write("A.DAT", BuildArchiveBytes({{"T.SHP", BuildShpEntry({WorkedExample()})}}));
+    std::string longest;  // the most a list may hold: 32768 lines of 255 bytes
+    for (int line = 0; line < 32768; ++line) longest += std::string(255, 'N') + "\r\n";
+    const std::string list = folder.Write("list.txt", longest);
+    const std::string report = folder.File("report.txt");
+    testing::CliSetting setting;
+    setting.MemoryLimitKiB = 24 * 1024;
+    const CliResult result = RunCli({"compare", archive, list, report}, setting);
+    EXPECT_EQ(result.ExitStatus, 1);
+    EXPECT_EQ(result.Err, "quilmark-cli: compare " + archive + " " + list + " " + report + ": not enough memory to go on\n");
+    EXPECT_FALSE(std::filesystem::exists(report));
+}
+
 TEST(Verbs, UsageErrorsExitWithStatusTwo) {
     const std::vector<std::vector<std::string>> cases = {
         {},
