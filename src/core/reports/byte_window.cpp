@@ -8,13 +8,21 @@
 #include "shared/shown_text.h"
 
 namespace quilmark {
+namespace {
+
+constexpr std::size_t kReadAhead = 128 * 1024;
+
+}  // namespace
 
 ByteWindow::ByteWindow(const InputFile& file, std::size_t size) : file_(file), buffer_(size) {}
 
 std::span<const std::uint8_t> ByteWindow::At(std::int64_t offset, std::size_t maxBytes) {
     if (offset < start_ || offset >= start_ + static_cast<std::int64_t>(filled_)) {
+        // What is asked for, and a little beyond for the pieces that follow in order; not a
+        // whole buffer, which a walk that jumps about would read mostly for nothing.
+        const std::size_t wanted = std::min(buffer_.size(), std::max(maxBytes, kReadAhead));
         start_ = offset;
-        filled_ = file_.ReadAt(offset, buffer_);
+        filled_ = file_.ReadAt(offset, std::span(buffer_.data(), wanted));
     }
     const auto from = static_cast<std::size_t>(offset - start_);
     return {buffer_.data() + from, std::min(maxBytes, filled_ - from)};

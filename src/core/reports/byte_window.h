@@ -10,8 +10,8 @@ namespace quilmark {
 class InputFile;
 
 // Reads a file through one buffer that is refilled from wherever a read falls outside it, so that
-// a walk through the file in order reads every byte once, in large blocks, whatever the sizes of
-// the pieces asked for.
+// a walk through the file in order reads every byte once, in blocks of 128 KiB or more, whatever
+// the sizes of the pieces asked for, and a walk that jumps about reads little more than it asks.
 class ByteWindow {
 public:
     ByteWindow(const InputFile& file, std::size_t size);
