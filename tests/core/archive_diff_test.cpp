@@ -114,6 +114,22 @@ TEST(DiffArchives, JsonHoldsTheSameFindings) {
     EXPECT_EQ(DiffTextLines(Diff(a, b))[0], "only in A: \\x1B]0;X.TXT (#1, 1 byte)");
 }
 
+// Entries larger than the read buffers, at offsets that differ between the archives.
+TEST(DiffArchives, LargeEntriesAreComparedAcrossTheBuffersEdges) {
+    std::vector<std::uint8_t> big(3 << 20);
+    for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<std::uint8_t>(i % 251);
+    std::vector<std::uint8_t> lastByte = big;
+    lastByte.back() ^= 1;
+    const ScratchFolder scratch;
+    const std::string a = scratch.Write("A.DAT", BuildArchiveBytes({{"SAME.BIN", big}, {"LAST.BIN", big}}));
+    const std::string b = scratch.Write("B.DAT", BuildArchiveBytes({{"EXTRA.TXT", Bytes("x")}, {"LAST.BIN", lastByte},
+                                                                    {"SAME.BIN", big}}));
+    const ArchiveDiff diff = Diff(a, b);
+    EXPECT_EQ(diff.Same, 1);
+    ASSERT_EQ(diff.Changed.size(), 1u);
+    EXPECT_EQ(diff.Changed[0].A.Name, "LAST.BIN");
+}
+
 TEST(DiffArchives, AnArchiveThatCannotBeReadIsNamed) {
     const ScratchFolder scratch;
     const std::string good = scratch.Write("GOOD.DAT", BuildArchiveBytes({}));
