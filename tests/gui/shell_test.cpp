@@ -111,7 +111,7 @@ void ShellTest::startUpState() {
     QCOMPARE(shell.State.Sprite.MaxIcons, 300);
     QCOMPARE(shell.State.Sprite.CurrentPicture, 0);
     QCOMPARE(shell.State.Program.AppFolder, shell.Folder.Path());
-    QCOMPARE(shell.State.Program.UnitsPerPixelX, form.units().PerPixelX);
+    QCOMPARE(shell.State.Program.UnitsPerPixelX, form.grid().Pixels().UnitsPerPixelX);
     QCOMPARE(shell.State.Archive.Palette[255], MakeColour(0xFC, 0x7C, 0x7C));
 
     QVERIFY(form.form2().isHidden());

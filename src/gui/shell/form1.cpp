@@ -70,7 +70,7 @@ Form1::Form1(Module1& module1, MessageSink& messages, const ShellSettings& setti
     setCentralWidget(client);
     controls_ = CreateForm1Controls(*client, units_);
     menus_ = CreateForm1Menus(*menuBar());
-    grid_ = std::make_unique<QtPictureBoxGrid>(*controls_.Frame1, *controls_.shp_image0, units_);
+    grid_ = std::make_unique<QtPictureBoxGrid>(*controls_.Frame1, *controls_.shp_image0, DevicePixels::FromDisplay());
     pictureControls_ = std::make_unique<Form1PictureControls>(controls_, *grid_);
     list1Events_ = new ListClickEvents(*controls_.List1);
     ConnectHandlers();
@@ -107,8 +107,9 @@ void Form1::StartUp(const ShellSettings& settings) {
         messages_.ShowMessage(error.what());
     }
     for (int i = 1; i <= kBoxesAtStartUp; ++i) grid_->CreateBox();
-    module1_.Program.UnitsPerPixelX = static_cast<std::int16_t>(units_.PerPixelX);
-    module1_.Program.UnitsPerPixelY = static_cast<std::int16_t>(units_.PerPixelY);
+    // The pictures' boxes are sized on the screen's real pixels.
+    module1_.Program.UnitsPerPixelX = static_cast<std::int16_t>(grid_->Pixels().UnitsPerPixelX);
+    module1_.Program.UnitsPerPixelY = static_cast<std::int16_t>(grid_->Pixels().UnitsPerPixelY);
     updateActions();
     controls_.Text6->hide();
     module1_.Sprite.CurrentPicture = 0;

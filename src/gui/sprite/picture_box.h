@@ -3,6 +3,9 @@
 #include <QColor>
 #include <QImage>
 #include <QWidget>
+#include <optional>
+
+#include "shell/screen_units.h"
 
 namespace quilmark::gui {
 
@@ -10,6 +13,10 @@ namespace quilmark::gui {
 // The drawing area is backed by a kept image, so what is painted stays while the box is hidden,
 // moved or covered; only ClearImage erases it. Pixels never painted are transparent and show the
 // box's background colour.
+//
+// A box stands on device pixels, the screen's real ones: its place, its border and each pixel of
+// its kept image are whole device pixels, at any display scale. Where its place does not fall on
+// the toolkit's (larger) pixels, the widget covers it and leaves the rest of itself unpainted.
 class PictureBox : public QWidget {
     Q_OBJECT
 
@@ -21,8 +28,12 @@ public:
     // Its index in shp_image; 0 is the template.
     int Index() const { return index_; }
 
-    // The drawing area's pixels (premultiplied ARGB32), drawing-area size, origin at its top-left
-    // corner. The writable form is for painting into.
+    // Place and size in device pixels of the parent; until first placed, the widget's geometry.
+    QRect DeviceRect() const;
+    void PlaceOnDevicePixels(const QRect& deviceRect, const DevicePixels& pixels);
+
+    // The drawing area's pixels (premultiplied ARGB32), one per device pixel, origin at its
+    // top-left corner. The writable form is for painting into.
     QImage& KeptImage();
     const QImage& KeptImage() const;
     void ClearImage();
@@ -43,6 +54,8 @@ protected:
 private:
     int index_;
     QColor background_;
+    std::optional<QRect> deviceRect_;
+    double ratio_ = 1.0;  // of the placing, which the painting follows
     // Follows the box's size lazily: a hidden box gets no resize events.
     void FitImageToSize() const;
 

@@ -18,8 +18,8 @@ constexpr qint64 kDisplayFrameMs = 16;
 
 }  // namespace
 
-QtPictureBoxGrid::QtPictureBoxGrid(QWidget& frame, PictureBox& templateBox, const ScreenUnits& units)
-    : frame_(frame), units_(units), boxes_{&templateBox} {
+QtPictureBoxGrid::QtPictureBoxGrid(QWidget& frame, PictureBox& templateBox, const DevicePixels& pixels)
+    : frame_(frame), pixels_(pixels), boxes_{&templateBox} {
     connect(&templateBox, &PictureBox::doubleClicked, this, &QtPictureBoxGrid::boxDoubleClicked);
 }
 
@@ -51,14 +51,17 @@ void QtPictureBoxGrid::MarkControlChanged(const QWidget& control) {
 void QtPictureBoxGrid::SetBoxSize(int box, int widthUnits, int heightUnits) {
     PictureBox& b = Box(box);
     MarkChanged(b);
-    b.resize(units_.ToPixelsX(widthUnits), units_.ToPixelsY(heightUnits));
+    const QRect place = b.DeviceRect();
+    b.PlaceOnDevicePixels(QRect(place.topLeft(), QSize(pixels_.SizeX(widthUnits), pixels_.SizeY(heightUnits))),
+                          pixels_);
     MarkChanged(b);
 }
 
 void QtPictureBoxGrid::MoveBox(int box, int leftUnits, int topUnits) {
     PictureBox& b = Box(box);
     MarkChanged(b);
-    b.move(units_.ToPixelsX(leftUnits), units_.ToPixelsY(topUnits));
+    const QRect place = b.DeviceRect();
+    b.PlaceOnDevicePixels(QRect(QPoint(pixels_.PlaceX(leftUnits), pixels_.PlaceY(topUnits)), place.size()), pixels_);
     MarkChanged(b);
 }
 
@@ -99,8 +102,8 @@ PictureSurface& QtPictureBoxGrid::BoxSurface(int box, const Palette& palette) {
     return *surface_;
 }
 
-int QtPictureBoxGrid::FrameWidthUnits() const { return units_.ToUnitsX(frame_.width()); }
-int QtPictureBoxGrid::FrameHeightUnits() const { return units_.ToUnitsY(frame_.height()); }
+int QtPictureBoxGrid::FrameWidthUnits() const { return pixels_.UnitsX(frame_.width()); }
+int QtPictureBoxGrid::FrameHeightUnits() const { return pixels_.UnitsY(frame_.height()); }
 
 void QtPictureBoxGrid::RepaintFrame() {
     if (changedBoxes_.isEmpty() && changedControls_.isEmpty()) return;

@@ -19,7 +19,8 @@ class PictureBox;
 
 // shp_image on the main window: the picture boxes inside Frame1, driven by the picture view
 // through the core's PictureBoxGrid. Box 0 is the design-time template; CreateBox adds copies of
-// it. Units are turned into pixels with the display's units per pixel.
+// it. Units are turned into device pixels (DevicePixels), so that a picture keeps its true pixels
+// at any display scale.
 //
 // Painting: BoxSurface hands out a surface over a box's kept image; RepaintFrame then puts on
 // screen, at once, only the parts of the frame that changed since the last repaint (boxes painted,
@@ -31,7 +32,7 @@ class QtPictureBoxGrid : public QObject, public PictureBoxGrid {
 
 public:
     // The template must be a child of frame.
-    QtPictureBoxGrid(QWidget& frame, PictureBox& templateBox, const ScreenUnits& units);
+    QtPictureBoxGrid(QWidget& frame, PictureBox& templateBox, const DevicePixels& pixels);
 
     int BoxCount() const override;
     void CreateBox() override;
@@ -46,6 +47,8 @@ public:
     int FrameWidthUnits() const override;
     int FrameHeightUnits() const override;
     void RepaintFrame() override;
+
+    const DevicePixels& Pixels() const { return pixels_; }
 
     // Box 0 to BoxCount(); throws std::out_of_range for any other index.
     PictureBox& Box(int box) const;
@@ -63,7 +66,7 @@ private:
     QRegion PendingRegion();  // and forgets it
 
     QWidget& frame_;
-    ScreenUnits units_;
+    DevicePixels pixels_;
     std::vector<PictureBox*> boxes_;  // owned by the frame
     std::optional<ColourSurface> surface_;
     // One rectangle around the boxes changed and one around the fields: far cheaper to keep than
