@@ -221,11 +221,12 @@ TEST(DecodePicture, CodesFromAFileDecodeAsCodesInMemory) {
     for (int i = 0; i < 127; ++i) literal255.push_back(static_cast<std::uint8_t>(i + 1));
     const std::pair<const char*, Codes> groups[] = {
         {"literal of 127", literal255}, {"literal of 2", {5, 8, 9}}, {"run", {254, 6}}, {"skip", {1, 3, 2, 4}}};
-    // Each group starts 1 to 129 bytes before the first refill, after skips of 0 that move nothing.
+    // Each group starts 1 to 129 bytes before the end of the first read, after skips of 0 that
+    // move nothing.
     for (const auto& [name, group] : groups) {
         for (std::size_t before = 1; before <= 129; ++before) {
             Codes codes;
-            const std::size_t fillerEnd = kReadBufferSize - before;
+            const std::size_t fillerEnd = kFirstCodeRead - before;
             if (fillerEnd % 2 == 1) codes.push_back(0);  // one row end keeps the skips in pairs
             while (codes.size() < fillerEnd) codes.insert(codes.end(), {1, 0});
             codes.insert(codes.end(), group.begin(), group.end());

@@ -50,8 +50,9 @@ public:
         std::memmove(buffer_.data(), buffer_.data() + window.Pos, kept);
         window = {buffer_.data(), kept, 0, window.TakenBefore + window.Pos};
         const auto wanted = static_cast<std::size_t>(
-            std::min<std::int64_t>(static_cast<std::int64_t>(kReadBufferSize - kept), end_ - next_));
+            std::min<std::int64_t>(static_cast<std::int64_t>(std::min(kReadBufferSize - kept, readSize_)), end_ - next_));
         if (wanted == 0) return window;
+        readSize_ = std::min(2 * readSize_, kReadBufferSize);
         const std::size_t got = file_.ReadAt(next_, std::span<std::uint8_t>(buffer_.data() + kept, wanted));
         // The range was checked against the file when it was opened; a shorter file was cut since.
         if (got != wanted) throw QuilmarkError(file_.Path() + ": the file ends inside " + what_);
@@ -65,6 +66,7 @@ private:
     std::int64_t next_;  // file offset of the first byte not yet in the buffer
     const std::int64_t end_;
     const std::string& what_;
+    std::size_t readSize_ = kFirstCodeRead;
     // On a cache line of its own: otherwise literal groups, copied from here pixel by pixel,
     // decoded at half the speed of codes in memory (bench/decode_bench).
     alignas(64) std::array<std::uint8_t, kReadBufferSize> buffer_;

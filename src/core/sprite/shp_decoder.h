@@ -14,6 +14,9 @@ class InputFile;
 
 // Codes are read from a file through a buffer of this many bytes, whatever the picture's size.
 inline constexpr std::size_t kReadBufferSize = 32768;
+// The first read of a picture's codes takes this many bytes, each further one twice as many up to
+// the buffer's size: most pictures need a few kilobytes, and their codes end long before the entry.
+inline constexpr std::size_t kFirstCodeRead = 4096;
 
 struct DecodeResult {
     std::size_t BytesRead = 0;  // code bytes taken
