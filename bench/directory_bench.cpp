@@ -8,7 +8,7 @@
 
 #include "archive/dat_directory_reader.h"
 #include "archive/dat_writer.h"
-#include "shared/binary_file.h"
+#include "tools/replacing_file.h"
 
 namespace quilmark {
 namespace {
@@ -19,9 +19,9 @@ public:
     LargestArchive() : path_((std::filesystem::temp_directory_path() / "quilmark-bench-directory.dat").string()) {
         std::vector<ArchiveMember> members;
         for (int i = 0; i < kMaxBuildEntries; ++i) members.push_back({"E" + std::to_string(i) + ".SHP", {1}});
-        OutputFile file(path_);
+        ReplacingFile file(path_, ReplaceMode::ThroughTemporary);
         file.Write(BuildArchiveBytes(members));
-        file.Close();
+        file.Commit(false);
     }
     ~LargestArchive() { std::remove(path_.c_str()); }
     const std::string& Path() const { return path_; }

@@ -18,7 +18,6 @@
 #include "archive/dat_writer.h"
 #include "bench_support.h"
 #include "reports/archive_diff.h"
-#include "shared/binary_file.h"
 #include "shared/quilmark_error.h"
 #include "tools/put_files.h"
 #include "tools/replacing_file.h"

@@ -15,10 +15,10 @@
 
 #include "archive/dat_directory_reader.h"
 #include "bench_support.h"
-#include "shared/binary_file.h"
 #include "shared/quilmark_error.h"
 #include "tools/build_dat.h"
 #include "tools/extract_all.h"
+#include "tools/replacing_file.h"
 
 namespace quilmark {
 namespace {
@@ -45,9 +45,9 @@ public:
             for (std::size_t k = 0; k < size; ++k) bytes[k] = static_cast<std::uint8_t>(random());
             char name[16];
             std::snprintf(name, sizeof name, "F%05d.SHP", i);
-            OutputFile file((Source() / name).string());
+            ReplacingFile file((Source() / name).string(), ReplaceMode::ThroughTemporary);
             file.Write(std::span<const std::uint8_t>(bytes.data(), size));
-            file.Close();
+            file.Commit(false);
             totalBytes_ += static_cast<std::int64_t>(size);
         }
         SilentProgress progress;

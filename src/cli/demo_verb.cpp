@@ -29,7 +29,9 @@ void RunDemo(const DemoOptions& options, const VerbOutput& output) {
 Verb SetupDemoVerb(CLI::App& program) {
     auto options = std::make_shared<DemoOptions>();
     CLI::App* command = program.add_subcommand(
-        "demo", "Writes DIR/PANZER2.DAT, a demo archive of sprites, palettes, text and other entries");
+        "demo",
+        "Writes DIR/PANZER2.DAT, a demo archive of sprites, palettes, text and other entries; an existing "
+        "DIR/PANZER2.DAT is left as it is, and the run fails");
     SetupDemo(*command, *options);
     return {command, [options](const VerbOutput& output) { RunDemo(*options, output); }};
 }

@@ -6,6 +6,7 @@
 #include "shared/latin1_text.h"
 #include "shared/number_forms.h"
 #include "shared/quilmark_error.h"
+#include "shared/shown_text.h"
 
 namespace quilmark::cli {
 
@@ -34,7 +35,7 @@ int FindEntry(const DatDirectory& directory, const std::string& entryArgument, c
         const std::optional<int> index = IndexOf(entryArgument);
         if (!index || *index >= entryCount) {
             const std::string range = entryCount > 0 ? ", #0 to #" + std::to_string(entryCount - 1) : "";
-            throw QuilmarkError(archivePath + ": there is no entry " + entryArgument + " (the archive has " +
+            throw QuilmarkError(ShownName(archivePath) + ": there is no entry " + entryArgument + " (the archive has " +
                                 CountOf(entryCount, "entry", "entries") + range + ")");
         }
         return *index;
@@ -46,14 +47,14 @@ int FindEntry(const DatDirectory& directory, const std::string& entryArgument, c
             if (ComparableName(ListText(entry)) == wanted || ComparableName(EntryFileName(entry)) == wanted) return i;
         }
     }
-    throw QuilmarkError(archivePath + ": there is no entry named \"" + entryArgument + "\"");
+    throw QuilmarkError(ShownName(archivePath) + ": there is no entry named \"" + ShownName(entryArgument) + "\"");
 }
 
 ChosenEntry ChooseEntry(const std::string& archivePath, const DatDirectory& directory, const std::string& entryArgument) {
     ChosenEntry entry;
     entry.Index = FindEntry(directory, entryArgument, archivePath);
     entry.Name = Latin1ToUtf8(ListText(directory.Entries[static_cast<std::size_t>(entry.Index)]));
-    entry.Description = archivePath + ": " + entry.Name;
+    entry.Description = ShownName(archivePath + ": " + entry.Name);
     entry.Place = PlaceOfEntry(directory, entry.Index, archivePath);
     return entry;
 }

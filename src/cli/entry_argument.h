@@ -19,7 +19,7 @@ int FindEntry(const DatDirectory& directory, const std::string& entryArgument, c
 struct ChosenEntry {
     int Index = 0;
     std::string Name;         // the list text as UTF-8
-    std::string Description;  // "<archive>: <name>", how messages name the entry
+    std::string Description;  // "<archive>: <name>" as messages show it, control characters escaped
     EntryPlace Place;
 };
 

@@ -6,6 +6,7 @@
 #include "archive/dat_directory_reader.h"
 #include "cli/verb.h"
 #include "shared/latin1_text.h"
+#include "shared/shown_text.h"
 
 namespace quilmark::cli {
 
@@ -25,7 +26,7 @@ void RunList(const ListOptions& options, const VerbOutput& output) {
     for (int i = 0; i + 1 < directory.RecordCount; ++i) {
         const DatEntry& entry = directory.Entries[static_cast<std::size_t>(i)];
         output.Out << i << '\t' << entry.Offset << '\t' << EntrySize(directory, i) << '\t'
-                   << Latin1ToUtf8(ListText(entry)) << '\n';
+                   << ShownName(Latin1ToUtf8(ListText(entry))) << '\n';
     }
 }
 

@@ -4,10 +4,12 @@
 #include <iostream>
 #include <new>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "cli/verb.h"
 #include "shared/shown_text.h"
+#include "tools/interrupt_cleanup.h"
 
 namespace quilmark::cli {
 
@@ -52,7 +54,15 @@ std::string CommandWords(int argc, char** argv) {
     return words;
 }
 
+// Ctrl-C or a kill takes no half-written file along: the one being written is removed.
+void CleanUpWhenInterrupted() {
+    const std::string wipeProgressLine = ::isatty(STDERR_FILENO) == 1 ? "\r\x1b[K" : "";
+    CleanUpOnInterrupt(wipeProgressLine + kMessagePrefix +
+                       "interrupted; the file being written was not put in place\n");
+}
+
 int RunProgram(int argc, char** argv) {
+    CleanUpWhenInterrupted();
     CLI::App program("Lists, exports, extracts, builds and edits the game's DAT archives, and compares them with entry lists and with each other.", "quilmark-cli");
     program.require_subcommand(1);
     std::vector<Verb> verbs;
@@ -63,7 +73,7 @@ int RunProgram(int argc, char** argv) {
         program.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         if (error.get_exit_code() == 0) return program.exit(error);  // --help
-        std::cerr << kMessagePrefix << error.what() << "\nRun with --help for more information.\n";
+        std::cerr << kMessagePrefix << ShownMessage(error.what()) << "\nRun with --help for more information.\n";
         return kExitUsage;
     }
 
@@ -86,7 +96,7 @@ int RunProgram(int argc, char** argv) {
         return chosen->FailureStatus;
     } catch (const std::exception& error) {
         std::cout.flush();
-        std::cerr << kMessagePrefix << error.what() << '\n';
+        std::cerr << kMessagePrefix << ShownMessage(error.what()) << '\n';
         return chosen->FailureStatus;
     }
     return chosen->ExitStatus ? chosen->ExitStatus() : 0;

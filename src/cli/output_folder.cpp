@@ -4,14 +4,15 @@
 
 #include "shared/binary_file.h"
 #include "shared/quilmark_error.h"
+#include "shared/shown_text.h"
 
 namespace quilmark::cli {
 
 void MakeOutputFolder(const std::string& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (error) throw QuilmarkError(folder + ": cannot create the folder: " + SystemErrorText(error.value()));
-    if (!std::filesystem::is_directory(folder)) throw QuilmarkError(folder + ": is not a folder");
+    if (error) throw QuilmarkError(ShownName(folder) + ": cannot create the folder: " + SystemErrorText(error.value()));
+    if (!std::filesystem::is_directory(folder)) throw QuilmarkError(ShownName(folder) + ": is not a folder");
 }
 
 }  // namespace quilmark::cli

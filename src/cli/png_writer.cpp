@@ -6,8 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "shared/binary_file.h"
 #include "shared/quilmark_error.h"
+#include "shared/shown_text.h"
+#include "tools/replacing_file.h"
 
 namespace quilmark::cli {
 
@@ -21,18 +22,18 @@ struct BufferDeleter {
 };
 
 void Check(int result, const std::string& path) {
-    if (result != SPNG_OK) throw QuilmarkError(path + ": cannot encode the PNG image: " + spng_strerror(result));
+    if (result != SPNG_OK) throw QuilmarkError(ShownName(path) + ": cannot encode the PNG image: " + spng_strerror(result));
 }
 
 }  // namespace
 
 void WriteRgbaPng(const std::string& path, int width, int height, const RgbaRowSource& fillRow) {
     if (width < 1 || height < 1) {
-        throw QuilmarkError(path + ": a PNG image needs at least one pixel, not " + std::to_string(width) + " x " +
+        throw QuilmarkError(ShownName(path) + ": a PNG image needs at least one pixel, not " + std::to_string(width) + " x " +
                             std::to_string(height));
     }
     const std::unique_ptr<spng_ctx, ContextDeleter> context(spng_ctx_new(SPNG_CTX_ENCODER));
-    if (!context) throw QuilmarkError(path + ": cannot encode the PNG image: out of memory");
+    if (!context) throw QuilmarkError(ShownName(path) + ": cannot encode the PNG image: out of memory");
     Check(spng_set_option(context.get(), SPNG_ENCODE_TO_BUFFER, 1), path);
 
     spng_ihdr header{};
@@ -55,11 +56,11 @@ void WriteRgbaPng(const std::string& path, int width, int height, const RgbaRowS
     int error = SPNG_OK;
     const std::unique_ptr<void, BufferDeleter> png(spng_get_png_buffer(context.get(), &length, &error));
     Check(error, path);
-    if (!png) throw QuilmarkError(path + ": cannot encode the PNG image: no data");
+    if (!png) throw QuilmarkError(ShownName(path) + ": cannot encode the PNG image: no data");
 
-    OutputFile file(path);
+    ReplacingFile file(path, ReplaceMode::ThroughTemporary);
     file.Write(std::span<const std::uint8_t>(static_cast<const std::uint8_t*>(png.get()), length));
-    file.Close();
+    file.Commit(false);
 }
 
 }  // namespace quilmark::cli

@@ -3,6 +3,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "shared/shown_text.h"
+
 namespace quilmark::cli {
 namespace {
 
@@ -50,7 +52,8 @@ ProgressLine::ProgressLine(int descriptor) : descriptor_(descriptor), terminal_(
 
 ProgressLine::~ProgressLine() { Wipe(); }
 
-void ProgressLine::SetMessage(const std::string& text) { text_ = OneLine(text); }
+// Escaped here as well: a name that reached the text unescaped must not drive the terminal.
+void ProgressLine::SetMessage(const std::string& text) { text_ = ShownName(OneLine(text)); }
 
 void ProgressLine::RepaintNow() {
     if (!terminal_) return;

@@ -6,6 +6,7 @@
 
 #include "shared/line_breaks.h"
 #include "shared/quilmark_error.h"
+#include "shared/shown_text.h"
 
 namespace quilmark::cli {
 
@@ -23,7 +24,7 @@ void FinishToolRun(const ToolReport& report, const VerbOutput& output) {
     if (report.Outcome != ToolOutcome::Finished || report.SkippedEntries > 0) {
         throw QuilmarkError(LineBreaksForDisplay(report.Message));
     }
-    output.Out << LineBreaksForDisplay(report.Message) << '\n';
+    output.Out << ShownMessage(LineBreaksForDisplay(report.Message)) << '\n';
 }
 
 }  // namespace quilmark::cli

@@ -71,7 +71,7 @@ TEST(DatWriter, RefusesWhatTheFormatCannotHold) {
     EXPECT_NO_THROW(PlanDirectory(std::vector<PlannedFile>(kMaxBuildEntries, PlannedFile{"x", 0})));
     const std::string huge =
         ErrorMessageOf([] { PlanDirectory({{"small", 10}, {"huge.shp", std::int64_t{1} << 31}}); });
-    EXPECT_NE(huge.find("huge.shp"), std::string::npos) << huge;
+    EXPECT_EQ(huge, "huge.shp: a file of 2147483648 bytes is too large for an archive (less than 2 GiB)");
     EXPECT_THROW(PlanDirectory({{"a", 0x40000000}, {"b", 0x40000000}}), QuilmarkError);
     EXPECT_NO_THROW(PlanDirectory({{"a", kMaxArchiveLength - FirstDataOffset(2)}}));
     EXPECT_THROW(PlanDirectory({{"a", kMaxArchiveLength - FirstDataOffset(2) + 1}}), QuilmarkError);

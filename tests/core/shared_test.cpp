@@ -51,6 +51,22 @@ TEST(Latin1Text, CharactersBeyondLatin1AreRefused) {
     EXPECT_FALSE(Utf8ToLatin1("\xC3\x41").has_value());      // not a continuation byte
 }
 
+TEST(Latin1Text, FileNamesThatAreNoUtf8AreTakenByteForByte) {
+    struct Case {
+        std::string fileName;
+        std::optional<std::string> latin1;
+    };
+    const Case cases[] = {
+        {"plain.shp", "plain.shp"},
+        {"\xC3\xA9t\xC3\xA9", "\xE9t\xE9"},  // UTF-8 comes first
+        {"\xE9t\xE9", "\xE9t\xE9"},            // no UTF-8: the bytes as they are
+        {"a\xC3", "a\xC3"},                    // cut short
+        {"\xC0\xAF", "\xC0\xAF"},              // an overlong "/" is no UTF-8 either
+        {"\xE2\x82\xAC", std::nullopt},        // UTF-8 beyond Latin-1
+    };
+    for (const Case& c : cases) EXPECT_EQ(FileNameAsLatin1(c.fileName), c.latin1) << c.fileName;
+}
+
 TEST(Latin1Text, UpperCaseFollowsLatin1) {
     EXPECT_EQ(Latin1UpperText("game.pal"), "GAME.PAL");
     EXPECT_EQ(Latin1UpperText("\xE0\xFE"), "\xC0\xDE");

@@ -1,21 +1,27 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
 #include <set>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "archive/archive_state.h"
 #include "archive/dat_directory_reader.h"
 #include "archive/dat_writer.h"
 #include "archive/palette.h"
+#include "error_message.h"
 #include "recording_progress_window.h"
 #include "scratch_folder.h"
+#include "unprivileged_child.h"
 #include "shared/file_system.h"
 #include "shared/latin1_text.h"
 #include "shared/quilmark_error.h"
@@ -28,7 +34,9 @@
 #include "tools/extract_all.h"
 #include "tools/folder_files.h"
 #include "tools/make_new_folder.h"
+#include "tools/interrupt_cleanup.h"
 #include "tools/replacing_file.h"
+#include "tools/temporary_files.h"
 #include "tools/work_folder.h"
 
 namespace quilmark {
@@ -107,7 +115,11 @@ namespace {
 namespace fs = std::filesystem;
 using testing::AppendInt32;
 using testing::Bytes;
+using testing::ErrorMessageOf;
 using testing::FolderNames;
+using testing::InChildProcess;
+using testing::InUnprivilegedChild;
+using testing::OpenToEveryone;
 using testing::ReadAll;
 using testing::RecordingProgressWindow;
 using testing::ScratchFolder;
@@ -337,49 +349,210 @@ TEST(ChunkedCopy, StopsWhereTheSourceEnds) {
 // ---------------------------------------------------------------------------------------------
 // Writing files without losing the older one
 
-TEST(ReplacingFile, NothingChangesUntilCommit) {
-    ScratchFolder scratch;
-    const std::string path = scratch.Write("OLD.TXT", "old content");
-    ::chmod(path.c_str(), 0640);
-    {
-        ReplacingFile file(path, ReplaceMode::InPlaceWhenNew);
-        file.Write("new"sv);
-        EXPECT_NE(file.WritingPath(), path);
-        EXPECT_EQ(ReadAll(path), Bytes("old content"));
-        file.Commit(false);
+// Runs a test's body once with unnamed temporary files and once as a file system without them.
+void ForBothKindsOfTemporaryFile(const std::function<void(const std::string& kind)>& body) {
+    for (const bool unnamed : {true, false}) {
+        UseUnnamedTemporaryFiles(unnamed);
+        body(unnamed ? "unnamed" : "named");
     }
-    EXPECT_EQ(ReadAll(path), Bytes("new"));
-    struct stat info {};
-    ASSERT_EQ(::stat(path.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0640u);
-    {
-        ReplacingFile abandoned(path, ReplaceMode::InPlaceWhenNew);
-        abandoned.Write("never"sv);
-    }
-    {
-        ReplacingFile abandonedNew(scratch.File("NEW.TXT"), ReplaceMode::InPlaceWhenNew);
-        EXPECT_EQ(abandonedNew.WritingPath(), scratch.File("NEW.TXT"));
-        abandonedNew.Write("never"sv);
-    }
-    EXPECT_EQ(ReadAll(path), Bytes("new"));
-    EXPECT_EQ(FolderNames(scratch.Path()), std::vector<std::string>{"OLD.TXT"});  // no temporary file left
+    UseUnnamedTemporaryFiles(true);
+}
+
+TEST(ReplacingFile, NothingChangesUntilCommitAndNoNameShowsAPartialFile) {
+    ForBothKindsOfTemporaryFile([](const std::string& kind) {
+        ScratchFolder scratch;
+        const std::string path = scratch.Write("OLD.TXT", "old content");
+        ::chmod(path.c_str(), 0640);
+        {
+            ReplacingFile file(path, ReplaceMode::InPlaceWhenNew);
+            file.Write("new"sv);
+            EXPECT_NE(file.WritingPath(), path) << kind;
+            EXPECT_EQ(ReadAll(path), Bytes("old content")) << kind;
+            file.Commit(false);
+        }
+        EXPECT_EQ(ReadAll(path), Bytes("new")) << kind;
+        struct stat info {};
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0640u) << kind;
+        {
+            ReplacingFile abandoned(path, ReplaceMode::InPlaceWhenNew);
+            abandoned.Write("never"sv);
+        }
+        for (const ReplaceMode mode : {ReplaceMode::InPlaceWhenNew, ReplaceMode::ThroughTemporary}) {
+            ReplacingFile newName(scratch.File("NEW.TXT"), mode);
+            newName.Write("complete"sv);
+            EXPECT_FALSE(fs::exists(scratch.File("NEW.TXT"))) << kind;  // a new name too appears only whole
+            EXPECT_EQ(newName.WritingPath().empty(), kind == "unnamed");
+            if (mode == ReplaceMode::ThroughTemporary) newName.Commit(false);
+        }
+        EXPECT_EQ(ReadAll(path), Bytes("new")) << kind;
+        EXPECT_EQ(ReadAll(scratch.File("NEW.TXT")), Bytes("complete")) << kind;
+        EXPECT_EQ(FolderNames(scratch.Path()), (std::vector<std::string>{"NEW.TXT", "OLD.TXT"})) << kind;
+    });
 }
 
 TEST(ReplacingFile, ReplacesALinkInsteadOfFollowingIt) {
-    ScratchFolder outside;
+    ForBothKindsOfTemporaryFile([](const std::string& kind) {
+        ScratchFolder outside;
+        ScratchFolder scratch;
+        const std::string victim = outside.Write("victim", "keep me");
+        fs::create_symlink(victim, scratch.File("A.SHP"));
+        fs::create_symlink(outside.File("nowhere"), scratch.File("B.SHP"));
+        for (const char* name : {"A.SHP", "B.SHP"}) {
+            ReplacingFile file(scratch.File(name), ReplaceMode::InPlaceWhenFolderIsClosed);
+            file.Write("entry"sv);
+            file.Commit(false);
+            EXPECT_FALSE(fs::is_symlink(scratch.File(name))) << kind;
+            EXPECT_EQ(ReadAll(scratch.File(name)), Bytes("entry")) << kind;
+        }
+        EXPECT_EQ(ReadAll(victim), Bytes("keep me")) << kind;
+        EXPECT_EQ(FolderNames(outside.Path()), std::vector<std::string>{"victim"}) << kind;
+    });
+}
+
+TEST(ReplacingFile, NewFileOnlyLeavesWhatIsThere) {
+    ForBothKindsOfTemporaryFile([](const std::string& kind) {
+        ScratchFolder outside;
+        ScratchFolder scratch;
+        const std::string victim = outside.Write("victim", "keep me");
+        scratch.Write("FILE", "older");
+        fs::create_symlink(victim, scratch.File("LINK"));
+        fs::create_symlink(outside.File("nowhere"), scratch.File("DANGLING"));
+        for (const char* name : {"FILE", "LINK", "DANGLING"}) {
+            EXPECT_EQ(ErrorMessageOf([&] { ReplacingFile file(scratch.File(name), ReplaceMode::NewFileOnly); }),
+                      scratch.File(name) + ": exists already, and is left as it is")
+                << kind;
+        }
+        // A file that turns up while the new one is written is left alone too.
+        ReplacingFile late(scratch.File("LATE"), ReplaceMode::NewFileOnly);
+        late.Write("new"sv);
+        scratch.Write("LATE", "came first");
+        EXPECT_EQ(ErrorMessageOf([&] { late.Commit(false); }), scratch.File("LATE") + ": exists already, and is left as it is");
+        ReplacingFile fresh(scratch.File("FRESH"), ReplaceMode::NewFileOnly);
+        fresh.Write("new"sv);
+        fresh.Commit(true);
+        EXPECT_EQ(ReadAll(scratch.File("FRESH")), Bytes("new")) << kind;
+        EXPECT_EQ(ReadAll(scratch.File("LATE")), Bytes("came first")) << kind;
+        EXPECT_EQ(ReadAll(scratch.File("FILE")), Bytes("older")) << kind;
+        EXPECT_EQ(ReadAll(victim), Bytes("keep me")) << kind;
+    });
+}
+
+TEST(ReplacingFile, FolderThatTakesNoNewFile) {
     ScratchFolder scratch;
-    const std::string victim = outside.Write("victim", "keep me");
-    fs::create_symlink(victim, scratch.File("A.SHP"));
-    fs::create_symlink(outside.File("nowhere"), scratch.File("B.SHP"));
-    for (const char* name : {"A.SHP", "B.SHP"}) {
-        ReplacingFile file(scratch.File(name), ReplaceMode::InPlaceWhenNew);
-        file.Write("entry"sv);
-        file.Commit(false);
-        EXPECT_FALSE(fs::is_symlink(scratch.File(name)));
-        EXPECT_EQ(ReadAll(scratch.File(name)), Bytes("entry"));
+    OpenToEveryone(scratch.Path());
+    const std::string closed = scratch.File("closed");
+    fs::create_directory(closed);
+    const std::string writable = scratch.Write("closed/WRITABLE", "older content, longer than the new");
+    const std::string locked = scratch.Write("closed/LOCKED", "locked");
+    ::chmod(writable.c_str(), 0666);
+    ::chmod(locked.c_str(), 0644);
+    ::chmod(closed.c_str(), 0555);
+    const auto write = [](const std::string& path, ReplaceMode mode) {
+        return InUnprivilegedChild([=] {
+            ReplacingFile file(path, mode);
+            file.Write("new"sv);
+            file.Commit(true);
+            return file.RewritesInPlace() ? "in place" : "replaced";
+        });
+    };
+    // Only where asked, and only a plain file that may be written, is rewritten in place.
+    EXPECT_EQ(write(writable, ReplaceMode::ThroughTemporary),
+              "error: " + writable + ": cannot create a temporary file beside it: permission denied");
+    EXPECT_EQ(ReadAll(writable), Bytes("older content, longer than the new"));
+    EXPECT_EQ(write(writable, ReplaceMode::InPlaceWhenFolderIsClosed), "in place");
+    EXPECT_EQ(ReadAll(writable), Bytes("new"));
+    EXPECT_EQ(write(locked, ReplaceMode::InPlaceWhenFolderIsClosed),
+              "error: " + locked + ": cannot create a temporary file beside it: permission denied");
+    EXPECT_EQ(write(closed + "/NEW", ReplaceMode::InPlaceWhenFolderIsClosed),
+              "error: " + closed + "/NEW: cannot create a temporary file beside it: permission denied");
+    EXPECT_EQ(ReadAll(locked), Bytes("locked"));
+    EXPECT_EQ(FolderNames(closed), (std::vector<std::string>{"LOCKED", "WRITABLE"}));
+}
+
+TEST(ReplacingFile, FailuresNameTheFileAndLeaveNothingBehind) {
+    ScratchFolder scratch;
+    fs::create_directory(scratch.File("SUB"));
+    ::mkfifo(scratch.File("FIFO").c_str(), 0644);
+    EXPECT_EQ(ErrorMessageOf([&] { ReplacingFile file(scratch.File("SUB"), ReplaceMode::ThroughTemporary); }),
+              scratch.File("SUB") + ": cannot replace: it is a folder");
+    EXPECT_EQ(ErrorMessageOf([&] { ReplacingFile file(scratch.File("NO/X"), ReplaceMode::ThroughTemporary); }),
+              scratch.File("NO/X") + ": cannot create a temporary file beside it: no such file or directory");
+    // Devices and FIFOs stay what they are: /dev/null replaced by a file would be a disaster.
+    for (const std::string& special : {scratch.File("FIFO"), std::string("/dev/null")}) {
+        EXPECT_EQ(ErrorMessageOf([&] { ReplacingFile file(special, ReplaceMode::ThroughTemporary); }),
+                  special + ": is not a file, and is left as it is");
     }
+    EXPECT_TRUE(fs::is_fifo(scratch.File("FIFO")));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+    // A disk that fills up while the file is written, in a child whose files may not grow past 1000 bytes.
+    ForBothKindsOfTemporaryFile([&](const std::string& kind) {
+        const std::string path = scratch.Write("OLD", "older");
+        const std::string message = InChildProcess([&] {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{1000, 1000};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            ReplacingFile file(path, ReplaceMode::ThroughTemporary, 512);
+            for (int i = 0; i < 10; ++i) file.Write(std::vector<std::uint8_t>(300, 1));
+            file.Commit(true);
+            return std::string("written");
+        });
+        EXPECT_EQ(message, "error: " + path + ": write error: file too large") << kind;
+        EXPECT_EQ(ReadAll(path), Bytes("older")) << kind;
+        EXPECT_EQ(FolderNames(scratch.Path()), (std::vector<std::string>{"FIFO", "OLD", "SUB"})) << kind;
+    });
+}
+
+TEST(ReplacingFile, StaleTemporaryFilesOfKilledRunsAreRemoved) {
+    ScratchFolder scratch;
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string dead = std::to_string(gone);
+    const std::string alive = std::to_string(::getpid());
+    scratch.Write(".quilmark-" + dead + "-0.tmp", "left by a killed run");
+    scratch.Write(".quilmark-" + dead + "-17.tmp", "and another");
+    scratch.Write(".quilmark-" + alive + "-3.tmp", "a run that still works here");
+    scratch.Write(".quilmark-" + dead + "-x.tmp", "not the pattern");
+    scratch.Write(".quilmark-" + dead + ".tmp", "nor this");
+    scratch.Write("quilmark-" + dead + "-1.tmp", "nor this");
+    ScratchFolder outside;
+    const std::string victim = outside.Write("victim", "keep me");
+    fs::create_symlink(victim, scratch.File(".quilmark-" + dead + "-5.tmp"));
+    fs::create_directory(scratch.File(".quilmark-" + dead + "-6.tmp"));
+
+    EXPECT_EQ(RemoveStaleTemporaryFiles(Slash(scratch.Path())), 2);
+    EXPECT_EQ(FolderNames(scratch.Path()),
+              (std::vector<std::string>{".quilmark-" + alive + "-3.tmp", ".quilmark-" + dead + "-5.tmp",
+                                        ".quilmark-" + dead + "-6.tmp", ".quilmark-" + dead + "-x.tmp",
+                                        ".quilmark-" + dead + ".tmp", "quilmark-" + dead + "-1.tmp"}));
     EXPECT_EQ(ReadAll(victim), Bytes("keep me"));
-    EXPECT_EQ(FolderNames(outside.Path()), std::vector<std::string>{"victim"});
+    EXPECT_EQ(RemoveStaleTemporaryFiles(scratch.File("missing/")), 0);
+}
+
+TEST(ReplacingFile, InterruptRemovesTheTemporaryFileAndEndsBySignal) {
+    ScratchFolder scratch;
+    const std::string errors = scratch.File("stderr");
+    for (const bool unnamed : {true, false}) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const int stderrFile = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(stderrFile, 2);
+            UseUnnamedTemporaryFiles(unnamed);
+            CleanUpOnInterrupt("interrupted\n");
+            ReplacingFile file(scratch.File("A.SHP"), ReplaceMode::ThroughTemporary);
+            file.Write("partial"sv);
+            ::raise(SIGTERM);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << unnamed;
+        EXPECT_EQ(ReadAll(errors), Bytes("interrupted\n"));
+        fs::remove(errors);
+        EXPECT_TRUE(FolderNames(scratch.Path()).empty()) << unnamed;
+    }
 }
 
 TEST(ReplacingFile, BufferedWritesKeepTheirOrder) {
@@ -500,14 +673,125 @@ TEST(ExtractAll, EntriesWithoutAPlainNameAreSkippedAndNamed) {
     EXPECT_EQ(ReadAll(folder + "LAST.SHP"), Bytes("last"));  // skipping keeps the stream in step
     EXPECT_EQ(FolderNames(outside.Path()), (std::vector<std::string>{"PANZER2.DAT", "work"}));
     EXPECT_EQ(report.Message, "All files from " + datPath + " has been extracted into: " + folder +
-                                  "\r\n\r\n6 entries were not written, because their names would not make plain "
-                                  "file names in that folder:"
+                                  "\r\n\r\n6 entries were not written:"
                                   "\r\nFile number:  2 \"..\": the name is \"..\""
                                   "\r\nFile number:  3 \".\": the name is \".\""
                                   "\r\nFile number:  4 \"../EVIL.SHP\": the name holds \"/\""
                                   "\r\nFile number:  5 \"A\\B.SHP\": the name holds \"\\\""
                                   "\r\nFile number:  6 \"\": the name is empty"
                                   "\r\nFile number:  7 \"\": the name is empty");
+}
+
+TEST(ExtractAll, NoEntryReplacesTheArchiveBeingReadOrAFolder) {
+    const std::vector<std::pair<std::string, std::vector<std::uint8_t>>> entries = {
+        {"A.SHP", Bytes("a")},      {"PANZER2.DAT", Bytes("entry")}, {"COPY.DAT", Bytes("entry")},
+        {"LINK.DAT", Bytes("link")}, {"SUB", Bytes("sub")},          {"FIFO", Bytes("fifo")},
+        {"LAST.SHP", Bytes("last")},
+    };
+    for (const bool openedThroughALink : {false, true}) {
+        ScratchFolder home;
+        const std::vector<std::uint8_t> archiveBytes = RawArchive(entries);
+        const std::string archivePath = home.Write("PANZER2.DAT", archiveBytes);
+        fs::create_hard_link(archivePath, home.File("COPY.DAT"));
+        fs::create_symlink(archivePath, home.File("LINK.DAT"));
+        fs::create_directory(home.File("SUB"));
+        home.Write("SUB/INSIDE", "inside");
+        ::mkfifo(home.File("FIFO").c_str(), 0644);
+        ScratchFolder elsewhere;
+        const std::string opened = openedThroughALink ? elsewhere.File("ALIAS.DAT") : archivePath;
+        if (openedThroughALink) fs::create_symlink(archivePath, opened);
+        ArchiveState state;
+        OpenArchive(state, opened);
+        RecordingProgressWindow window;
+
+        const ToolReport report = RunExtraction(state, home.Path(), "/opt/quilmark", window, {"/"});
+        EXPECT_EQ(report.Outcome, ToolOutcome::Finished);
+        EXPECT_EQ(report.SkippedEntries, 4);
+        EXPECT_EQ(report.Message, "All files from " + opened + " has been extracted into: " + Slash(home.Path()) +
+                                      "\r\n\r\n4 entries were not written:"
+                                      "\r\nFile number:  2 \"PANZER2.DAT\": that file is the archive being read"
+                                      "\r\nFile number:  3 \"COPY.DAT\": that file is the archive being read"
+                                      "\r\nFile number:  5 \"SUB\": there is a folder of that name"
+                                      "\r\nFile number:  6 \"FIFO\": there is a FIFO, device or socket of that name");
+        EXPECT_EQ(ReadAll(archivePath), archiveBytes) << openedThroughALink;
+        EXPECT_EQ(ReadAll(home.File("SUB/INSIDE")), Bytes("inside"));
+        EXPECT_TRUE(fs::is_fifo(home.File("FIFO")));
+        // A link is replaced, not followed: the archive it led to stays.
+        EXPECT_FALSE(fs::is_symlink(home.File("LINK.DAT")));
+        EXPECT_EQ(ReadAll(home.File("LINK.DAT")), Bytes("link"));
+        EXPECT_EQ(ReadAll(home.File("LAST.SHP")), Bytes("last"));  // the run went on past them
+    }
+}
+
+TEST(ExtractAll, EveryFileAppearsOnlyWholeAndStaleTemporaryFilesGo) {
+    ForBothKindsOfTemporaryFile([](const std::string& kind) {
+        OpenedArchive archive(BuildArchiveBytes({{"NEW.SHP", Pattern(20000, 20)}, {"OLD.SHP", Pattern(30000, 21)}}));
+        ScratchFolder target;
+        target.Write("OLD.SHP", "older");
+        const pid_t gone = ::fork();
+        if (gone == 0) ::_exit(0);
+        ::waitpid(gone, nullptr, 0);
+        const std::string stale = ".quilmark-" + std::to_string(gone) + "-1.tmp";
+        const std::string live = ".quilmark-" + std::to_string(::getpid()) + "-999999.tmp";
+        target.Write(stale, "killed run");
+        target.Write(live, "a run in the same folder");
+        RecordingProgressWindow window;
+        std::vector<std::string> seen;
+        window.onMessage = [&](const std::string&) {
+            // The file being written has no name yet: the new one is not there, the old one is whole.
+            seen.push_back(fs::exists(target.File("NEW.SHP")) ? "NEW.SHP there" : "NEW.SHP not there");
+            seen.push_back(ReadAll(target.File("OLD.SHP")) == Bytes("older") ? "OLD.SHP older" : "OLD.SHP other");
+        };
+        ExtractAll(archive.state.DatDirectory, archive.state.DatPath, Slash(target.Path()), window);
+        EXPECT_EQ(seen, (std::vector<std::string>{"NEW.SHP not there", "OLD.SHP older", "NEW.SHP there",
+                                                  "OLD.SHP older"}))
+            << kind;
+        EXPECT_EQ(ReadAll(target.File("OLD.SHP")), Pattern(30000, 21)) << kind;
+        EXPECT_EQ(FolderNames(target.Path()), (std::vector<std::string>{live, "NEW.SHP", "OLD.SHP"})) << kind;
+    });
+}
+
+TEST(ExtractAll, AFolderThatTakesNoNewFileGetsItsFilesRewrittenInPlace) {
+    OpenedArchive archive(BuildArchiveBytes(
+        {{"WRITABLE.SHP", Bytes("new")}, {"LOCKED.SHP", Bytes("new")}, {"NEW.SHP", Bytes("new")}}));
+    ScratchFolder target;
+    OpenToEveryone(archive.home.Path());
+    OpenToEveryone(target.Path());
+    const std::string writable = target.Write("WRITABLE.SHP", "older and longer");
+    const std::string locked = target.Write("LOCKED.SHP", "locked");
+    ::chmod(writable.c_str(), 0666);
+    ::chmod(target.Path().c_str(), 0555);
+    const std::string message = InUnprivilegedChild([&] {
+        RecordingProgressWindow window;
+        const ToolReport report = RunExtraction(archive.state, target.Path(), "/opt/quilmark", window, {"/"});
+        return std::to_string(report.SkippedEntries) + " " + report.Message;
+    });
+    EXPECT_EQ(message, "2 All files from " + archive.state.DatPath + " has been extracted into: " +
+                           Slash(target.Path()) +
+                           "\r\n\r\n2 entries were not written:"
+                           "\r\nFile number:  2 \"LOCKED.SHP\": neither the folder nor the file there may be written"
+                           "\r\nFile number:  3 \"NEW.SHP\": the folder takes no new file"
+                           "\r\n\r\n1 file was rewritten in place, because the folder takes no new file beside it:"
+                           "\r\nFile number:  1 \"WRITABLE.SHP\"");
+    EXPECT_EQ(ReadAll(writable), Bytes("new"));
+    EXPECT_EQ(ReadAll(locked), Bytes("locked"));
+    EXPECT_EQ(FolderNames(target.Path()), (std::vector<std::string>{"LOCKED.SHP", "WRITABLE.SHP"}));
+}
+
+TEST(ExtractAll, NamesReachTheTextsEscaped) {
+    OpenedArchive archive(RawArchive({{"\x1B]0;X\x07.SHP", Bytes("title")}, {"\x9B" "31m", Bytes("c1")},
+                                      {"A\x1B/B", Bytes("skipped")}}));
+    ScratchFolder target;
+    RecordingProgressWindow window;
+    const ToolReport report = RunExtraction(archive.state, target.Path(), "/opt/quilmark", window, {"/"});
+    const std::string folder = Slash(target.Path());
+    EXPECT_EQ(window.Starting("message"),
+              (std::vector<std::string>{
+                  "message Extracting file: " + folder + "\\x1B]0;X\\x07.SHP\r\nFile number:      1\r\nTotal number of files:  3",
+                  "message Extracting file: " + folder + "\\x9B31m\r\nFile number:      2\r\nTotal number of files:  3"}));
+    EXPECT_TRUE(report.Message.ends_with("\r\nFile number:  3 \"A\\x1B/B\": the name holds \"/\"")) << report.Message;
+    // The files themselves keep their names.
+    EXPECT_EQ(FolderNames(target.Path()), (std::vector<std::string>{"\x1B]0;X\x07.SHP", "\xC2\x9B" "31m"}));
 }
 
 TEST(ExtractAll, RunMessagesAndRefusal) {
@@ -542,8 +826,6 @@ TEST(ExtractAll, FailuresNameTheFileAndCloseTheWindow) {
          },
          "PANZER2.DAT", false},
         {"folder missing", [](OpenedArchive&, const std::string& folder) { fs::remove(folder); }, "", true},
-        {"a folder of an entry's name",
-         [](OpenedArchive&, const std::string& folder) { fs::create_directory(folder + "B.SHP"); }, "B.SHP", true},
     };
     for (const Case& c : cases) {
         OpenedArchive archive(BuildArchiveBytes({{"A.SHP", Pattern(50, 1)}, {"B.SHP", Pattern(60, 1)}}));
@@ -560,15 +842,31 @@ TEST(ExtractAll, FailuresNameTheFileAndCloseTheWindow) {
         EXPECT_EQ(std::vector<std::string>(window.calls.end() - 3, window.calls.end()),
                   (std::vector<std::string>{"bars hidden", "caption Quilmark - ", "hide"}))
             << c.what;
-        if (c.inTarget && fs::exists(folder)) {
-            // What was done before the failure stays; nothing half-written is left.
-            std::vector<std::string> expected{"A.SHP", "B.SHP"};
-            EXPECT_EQ(FolderNames(folder), expected) << c.what;
-            EXPECT_EQ(ReadAll(folder + "A.SHP"), Pattern(50, 1));
-        } else if (fs::exists(folder)) {
+        if (fs::exists(folder)) {
             EXPECT_TRUE(FolderNames(folder).empty()) << c.what;
         }
     }
+}
+
+TEST(ExtractAll, AFullDiskEndsTheRunWithNothingHalfWritten) {
+    ForBothKindsOfTemporaryFile([](const std::string& kind) {
+        OpenedArchive archive(
+            BuildArchiveBytes({{"A.SHP", Pattern(500, 1)}, {"B.SHP", Pattern(5000, 2)}, {"C.SHP", Pattern(10, 3)}}));
+        ScratchFolder target;
+        target.Write("B.SHP", "older");
+        // Files of the child may not grow past 1000 bytes, as if the disk filled up at B.SHP.
+        const std::string message = InChildProcess([&] {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{1000, 1000};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            RecordingProgressWindow window;
+            return RunExtraction(archive.state, target.Path(), "/opt/quilmark", window, {"/"}).Message;
+        });
+        EXPECT_EQ(message, target.File("B.SHP") + ": write error: file too large") << kind;
+        EXPECT_EQ(FolderNames(target.Path()), (std::vector<std::string>{"A.SHP", "B.SHP"})) << kind;
+        EXPECT_EQ(ReadAll(target.File("A.SHP")), Pattern(500, 1)) << kind;
+        EXPECT_EQ(ReadAll(target.File("B.SHP")), Bytes("older")) << kind;
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -673,6 +971,32 @@ TEST(BuildDat, OlderArchiveOfTheChosenNameIsReplacedNotPacked) {
     EXPECT_EQ(ReadAll(folder.File("MODGEN.DAT")), BuildArchiveBytes({{"PANZER2.DAT", bytes}, {"panzer2.dat", Bytes("older archive in small letters")}}));
 }
 
+TEST(BuildDat, AnOlderArchiveInAnotherLetterCaseKeepsItsSpelling) {
+    ScratchFolder folder;
+    folder.Write("panzer2.dat", "older archive in small letters");
+    folder.Write("A.SHP", "a");
+    RecordingProgressWindow window;
+    const ToolReport report = RunBuild(folder.Path(), kPanzerDatName, "/opt/quilmark", window, {"/"});
+    EXPECT_EQ(report.Outcome, ToolOutcome::Finished);
+    EXPECT_EQ(report.Message, "Your new PANZER2.DAT has been created and saved in:" + folder.File("panzer2.dat") +
+                                  "\r\n\r\nIt replaced the older panzer2.dat of that folder and keeps its spelling "
+                                  "of the name.");
+    EXPECT_EQ(FolderNames(folder.Path()), (std::vector<std::string>{"A.SHP", "panzer2.dat"}));
+    EXPECT_EQ(ReadAll(folder.File("panzer2.dat")), BuildArchiveBytes({{"A.SHP", Bytes("a")}}));
+}
+
+TEST(BuildDat, NamesThatAreNoUtf8AreStoredByteForByte) {
+    ScratchFolder folder;
+    folder.Write("\xE9t\xE9.shp", "raw Latin-1");
+    folder.Write("caf\xC3\xA9", "UTF-8");
+    RecordingProgressWindow window;
+    Build(folder, window);
+    EXPECT_EQ(ReadAll(folder.File("PANZER2.DAT")),
+              BuildArchiveBytes({{"CAF\xC9", Bytes("UTF-8")}, {"\xC9T\xC9.SHP", Bytes("raw Latin-1")}}));
+    // Shown escaped, as it is on disk.
+    EXPECT_EQ(window.Starting("message Current File : " + folder.File("\\xE9t\\xE9.shp")).size(), 1u);
+}
+
 TEST(BuildDat, ProgressWindowTextsAndBars) {
     ScratchFolder folder;
     folder.Write("a", Pattern(1025, 11));
@@ -758,16 +1082,19 @@ TEST(BuildDat, RunMessagesAndRefusal) {
 }
 
 // Every failure leaves the older archive as it was and no temporary file behind.
-void ExpectFailedBuildKeepsTheOlderArchive(const ScratchFolder& folder, const std::string& namedFile,
-                                           RecordingProgressWindow& window) {
+std::string ExpectFailedBuildKeepsTheOlderArchive(const ScratchFolder& folder, const std::string& namedFile,
+                                                  RecordingProgressWindow& window) {
     const ToolReport report = RunBuild(folder.Path(), kPanzerDatName, "/opt/quilmark", window, {"/"});
     EXPECT_EQ(report.Outcome, ToolOutcome::Failed);
     EXPECT_EQ(report.Message.rfind(folder.File(namedFile) + ": ", 0), 0u) << report.Message;
     EXPECT_EQ(ReadAll(folder.File("PANZER2.DAT")), Bytes("older archive"));
     for (const std::string& name : FolderNames(folder.Path())) EXPECT_NE(name.rfind(".quilmark-", 0), 0u) << name;
-    ASSERT_GE(window.calls.size(), 3u);
-    EXPECT_EQ(std::vector<std::string>(window.calls.end() - 3, window.calls.end()),
-              (std::vector<std::string>{"bars hidden", "caption Quilmark ", "hide"}));
+    EXPECT_GE(window.calls.size(), 3u);
+    if (window.calls.size() >= 3) {
+        EXPECT_EQ(std::vector<std::string>(window.calls.end() - 3, window.calls.end()),
+                  (std::vector<std::string>{"bars hidden", "caption Quilmark ", "hide"}));
+    }
+    return report.Message;
 }
 
 TEST(BuildDat, LimitsAreCheckedBeforeAnythingIsWritten) {
@@ -784,10 +1111,12 @@ TEST(BuildDat, LimitsAreCheckedBeforeAnythingIsWritten) {
         ScratchFolder folder;
         folder.Write("PANZER2.DAT", "older archive");
         folder.Write("A.SHP", "a");
-        folder.Write("HUGE.BIN", "");
-        fs::resize_file(folder.File("HUGE.BIN"), std::uintmax_t{1} << 31);  // sparse: no disk used
+        folder.Write("HUGE\xE9.BIN", "");
+        fs::resize_file(folder.File("HUGE\xE9.BIN"), std::uintmax_t{1} << 31);  // sparse: no disk used
         RecordingProgressWindow window;
-        ExpectFailedBuildKeepsTheOlderArchive(folder, "HUGE.BIN", window);
+        EXPECT_EQ(ExpectFailedBuildKeepsTheOlderArchive(folder, "HUGE\\xE9.BIN", window),
+                  folder.File("HUGE\\xE9.BIN") + ": a file of 2147483648 bytes is too large for an archive (less "
+                                                 "than 2 GiB)");
     }
     {
         ScratchFolder folder;

@@ -3,34 +3,42 @@
 #include "shared/latin1_text.h"
 #include "shared/number_forms.h"
 #include "shared/quilmark_error.h"
+#include "shared/shown_text.h"
 
 namespace quilmark {
+
+PlanError::PlanError(std::size_t fileIndex, const std::string& shownName, std::string problem)
+    : QuilmarkError(shownName + ": " + problem), fileIndex_(fileIndex), problem_(std::move(problem)) {}
 
 DatDirectory PlanDirectory(const std::vector<PlannedFile>& files) {
     std::vector<PlannedEntry> entries;
     entries.reserve(files.size());
-    for (const PlannedFile& file : files) entries.push_back({StoredName(file.Name), file.Size, Latin1ToUtf8(file.Name)});
+    for (const PlannedFile& file : files) {
+        entries.push_back({StoredName(file.Name), file.Size, ShownName(Latin1ToUtf8(file.Name))});
+    }
     return PlanEntries(entries);
 }
 
 DatDirectory PlanEntries(const std::vector<PlannedEntry>& entries) {
     if (entries.size() > static_cast<std::size_t>(kMaxBuildEntries)) {
-        throw QuilmarkError(entries[kMaxBuildEntries].ShownAs + ": an archive holds at most " +
-                            std::to_string(kMaxBuildEntries) + " files, and this is file number " +
-                            std::to_string(kMaxBuildEntries + 1));
+        throw PlanError(kMaxBuildEntries, entries[kMaxBuildEntries].ShownAs,
+                        "an archive holds at most " + std::to_string(kMaxBuildEntries) +
+                            " files, and this is file number " + std::to_string(kMaxBuildEntries + 1));
     }
     DatDirectory directory;
     directory.RecordCount = static_cast<std::int32_t>(entries.size() + 1);
     directory.Entries.reserve(entries.size() + 1);
     std::int64_t offset = FirstDataOffset(directory.RecordCount);
-    for (const PlannedEntry& entry : entries) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const PlannedEntry& entry = entries[i];
         if (entry.Size > kMaxArchiveLength) {
-            throw QuilmarkError(entry.ShownAs + ": a file of " + CountOf(entry.Size, "byte", "bytes") +
-                                " is too large for an archive (2 GiB at most)");
+            throw PlanError(i, entry.ShownAs,
+                            "a file of " + CountOf(entry.Size, "byte", "bytes") +
+                                " is too large for an archive (less than 2 GiB)");
         }
         if (offset + entry.Size > kMaxArchiveLength) {
-            throw QuilmarkError(entry.ShownAs + ": with this file the archive would pass " +
-                                std::to_string(kMaxArchiveLength) + " bytes");
+            throw PlanError(i, entry.ShownAs,
+                            "with this file the archive would pass " + std::to_string(kMaxArchiveLength) + " bytes");
         }
         directory.Entries.push_back({static_cast<std::int32_t>(offset), entry.Name});
         offset += entry.Size;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "shared/quilmark_error.h"
+#include "shared/shown_text.h"
 
 namespace quilmark {
 
@@ -21,19 +22,20 @@ InputFile::InputFile(std::string path) : path_(std::move(path)) {
     // Without O_NONBLOCK, opening a FIFO waits for a writer, for ever; its kind is known only
     // once it is open.
     descriptor_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (descriptor_ < 0) throw QuilmarkError(path_ + ": cannot open: " + SystemErrorText(errno));
+    if (descriptor_ < 0) throw QuilmarkError(ShownName(path_) + ": cannot open: " + SystemErrorText(errno));
     const auto refuse = [this](const std::string& message) {
         ::close(descriptor_);
         throw QuilmarkError(message);
     };
     struct stat info {};
-    if (::fstat(descriptor_, &info) != 0) refuse(path_ + ": cannot read: " + SystemErrorText(errno));
-    if (!S_ISREG(info.st_mode)) refuse(path_ + " is not a file");
+    if (::fstat(descriptor_, &info) != 0) refuse(ShownName(path_) + ": cannot read: " + SystemErrorText(errno));
+    if (!S_ISREG(info.st_mode)) refuse(ShownName(path_) + " is not a file");
     const int flags = ::fcntl(descriptor_, F_GETFL);
     if (flags < 0 || ::fcntl(descriptor_, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        refuse(path_ + ": cannot read: " + SystemErrorText(errno));
+        refuse(ShownName(path_) + ": cannot read: " + SystemErrorText(errno));
     }
     size_ = info.st_size;
+    identity_ = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
 InputFile::~InputFile() {
@@ -42,7 +44,7 @@ InputFile::~InputFile() {
 
 std::int64_t InputFile::CurrentSize() const {
     struct stat info {};
-    if (::fstat(descriptor_, &info) != 0) throw QuilmarkError(path_ + ": cannot read: " + SystemErrorText(errno));
+    if (::fstat(descriptor_, &info) != 0) throw QuilmarkError(ShownName(path_) + ": cannot read: " + SystemErrorText(errno));
     return info.st_size;
 }
 
@@ -54,7 +56,7 @@ std::size_t InputFile::ReadAt(std::int64_t offset, std::span<std::uint8_t> buffe
                                     static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
         if (got < 0) {
             if (errno == EINTR) continue;
-            throw QuilmarkError(path_ + ": read error: " + SystemErrorText(errno));
+            throw QuilmarkError(ShownName(path_) + ": read error: " + SystemErrorText(errno));
         }
         if (got == 0) break;
         done += static_cast<std::size_t>(got);
@@ -64,7 +66,7 @@ std::size_t InputFile::ReadAt(std::int64_t offset, std::span<std::uint8_t> buffe
 
 void InputFile::ReadExactlyAt(std::int64_t offset, std::span<std::uint8_t> buffer, const std::string& what) const {
     if (ReadAt(offset, buffer) != buffer.size()) {
-        throw QuilmarkError(path_ + ": the file ends inside " + what);
+        throw QuilmarkError(ShownName(path_) + ": the file ends inside " + what);
     }
 }
 
@@ -72,43 +74,6 @@ std::vector<std::uint8_t> InputFile::ReadRange(std::int64_t offset, std::size_t 
     std::vector<std::uint8_t> bytes(count);
     bytes.resize(ReadAt(offset, bytes));
     return bytes;
-}
-
-OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
-    descriptor_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (descriptor_ < 0) throw QuilmarkError(path_ + ": cannot create: " + SystemErrorText(errno));
-}
-
-OutputFile::~OutputFile() {
-    if (descriptor_ >= 0) ::close(descriptor_);
-}
-
-void OutputFile::Write(std::span<const std::uint8_t> bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::write(descriptor_, bytes.data() + done, bytes.size() - done);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            throw QuilmarkError(path_ + ": write error: " + SystemErrorText(errno));
-        }
-        done += static_cast<std::size_t>(put);
-    }
-}
-
-void OutputFile::Write(std::string_view bytes) {
-    Write(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-}
-
-void OutputFile::Close(bool syncToDisk) {
-    if (descriptor_ < 0) return;
-    const int descriptor = descriptor_;
-    descriptor_ = -1;
-    if (syncToDisk && ::fsync(descriptor) != 0) {
-        const int error = errno;
-        ::close(descriptor);
-        throw QuilmarkError(path_ + ": write error: " + SystemErrorText(error));
-    }
-    if (::close(descriptor) != 0) throw QuilmarkError(path_ + ": write error: " + SystemErrorText(errno));
 }
 
 }  // namespace quilmark

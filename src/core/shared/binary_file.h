@@ -9,6 +9,13 @@
 
 namespace quilmark {
 
+// Which file a name or an open file is, whatever it is called: its device and inode.
+struct FileIdentity {
+    std::uint64_t Device = 0;
+    std::uint64_t Inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
 // A file opened for positioned binary reading. Closed when the object goes. Every failure throws
 // QuilmarkError with a message that names the file. Only a regular file is opened: anything else
 // (a FIFO, a device, a folder) is refused with "<path> is not a file", without waiting on it.
@@ -26,6 +33,7 @@ public:
     std::int64_t CurrentSize() const;
     // For kernel-side copies out of the file.
     int Descriptor() const { return descriptor_; }
+    FileIdentity Identity() const { return identity_; }
 
     // Reads up to buffer.size() bytes at offset; fewer only where the file ends. Offsets at or past
     // the end read nothing.
@@ -40,26 +48,7 @@ private:
     std::string path_;
     int descriptor_ = -1;
     std::int64_t size_ = 0;
-};
-
-// A file created (or replaced) for sequential writing. Going out of scope closes it without a
-// check; Close() reports what the system says about the last writes.
-class OutputFile {
-public:
-    explicit OutputFile(std::string path);
-    ~OutputFile();
-    OutputFile(const OutputFile&) = delete;
-    OutputFile& operator=(const OutputFile&) = delete;
-
-    const std::string& Path() const { return path_; }
-    void Write(std::span<const std::uint8_t> bytes);
-    void Write(std::string_view bytes);
-    // Flushes to the device and closes; throws when either fails.
-    void Close(bool syncToDisk = false);
-
-private:
-    std::string path_;
-    int descriptor_ = -1;
+    FileIdentity identity_;
 };
 
 // Text of errno, for messages.

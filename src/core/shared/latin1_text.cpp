@@ -1,5 +1,7 @@
 #include "shared/latin1_text.h"
 
+#include "shared/utf8_text.h"
+
 namespace quilmark {
 
 std::string Latin1ToUtf8(std::string_view latin1) {
@@ -34,6 +36,11 @@ std::optional<std::string> Utf8ToLatin1(std::string_view utf8) {
         ++i;
     }
     return latin1;
+}
+
+std::optional<std::string> FileNameAsLatin1(std::string_view fileName) {
+    if (!IsValidUtf8(fileName)) return std::string(fileName);
+    return Utf8ToLatin1(fileName);
 }
 
 char Latin1Upper(char c) {

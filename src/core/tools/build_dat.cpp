@@ -8,10 +8,12 @@
 #include "shared/latin1_text.h"
 #include "shared/number_forms.h"
 #include "shared/quilmark_error.h"
+#include "shared/shown_text.h"
 #include "tools/chunked_copy.h"
 #include "tools/folder_files.h"
 #include "tools/listed_file.h"
 #include "tools/replacing_file.h"
+#include "tools/temporary_files.h"
 #include "tools/work_folder.h"
 
 namespace quilmark {
@@ -38,14 +40,25 @@ private:
 };
 
 std::string FileProgressText(const std::string& path, int index, int total) {
-    return "Current File : " + path + "\r\nCurrent File Number: " + SignPadded(index) +
+    return "Current File : " + ShownName(path) + "\r\nCurrent File Number: " + SignPadded(index) +
            "\r\nTotal Number of Files: " + SignPadded(total);
+}
+
+// The name the new archive gets: the older archive's spelling where the folder holds one in
+// another letter case only, since that is the name the game's folder already uses.
+std::string ArchiveFileName(const std::vector<FolderFile>& files, const std::string& newDatName) {
+    std::string name = newDatName;
+    for (const FolderFile& file : files) {
+        if (file.Name == newDatName) return newDatName;
+        if (name == newDatName && IsOlderArchiveName(file.Name, newDatName)) name = file.Name;
+    }
+    return name;
 }
 
 }  // namespace
 
 bool IsOlderArchiveName(const std::string& fileName, const std::string& newDatName) {
-    const std::optional<std::string> latin1 = Utf8ToLatin1(fileName);
+    const std::optional<std::string> latin1 = FileNameAsLatin1(fileName);
     return latin1 && Latin1UpperText(*latin1) == Latin1UpperText(newDatName);
 }
 
@@ -53,7 +66,9 @@ BuildResult BuildDat(const std::string& workFolder, const std::string& newDatNam
     ToolProgress run(progress, "Quilmark - Make new " + newDatName, "Quilmark ");
     progress.RepaintNow();
 
+    RemoveStaleTemporaryFiles(workFolder);
     std::vector<FolderFile> files = ListFolderFiles(workFolder);
+    const std::string archiveName = ArchiveFileName(files, newDatName);
     std::erase_if(files, [&](const FolderFile& file) { return IsOlderArchiveName(file.Name, newDatName); });
     progress.SetMessage("Calculation internal offsets for the files in " + newDatName);
     progress.RepaintNow();
@@ -62,9 +77,9 @@ BuildResult BuildDat(const std::string& workFolder, const std::string& newDatNam
     std::vector<PlannedFile> planned;
     planned.reserve(files.size());
     for (const FolderFile& file : files) {
-        const std::optional<std::string> latin1 = Utf8ToLatin1(file.Name);
+        const std::optional<std::string> latin1 = FileNameAsLatin1(file.Name);
         if (!latin1) {
-            throw QuilmarkError(workFolder + file.Name +
+            throw QuilmarkError(ShownName(workFolder + file.Name) +
                                 ": the name holds a character that an archive cannot store (Latin-1 only)");
         }
         planned.push_back({*latin1, file.Size});
@@ -72,12 +87,12 @@ BuildResult BuildDat(const std::string& workFolder, const std::string& newDatNam
     DatDirectory directory;
     try {
         directory = PlanDirectory(planned);
-    } catch (const QuilmarkError& error) {
-        throw QuilmarkError(workFolder + error.what());  // the message starts with the file's name
+    } catch (const PlanError& error) {
+        throw QuilmarkError(ShownName(workFolder + files[error.FileIndex()].Name) + ": " + error.Problem());
     }
 
     progress.RepaintNow();
-    const std::string archivePath = workFolder + newDatName;
+    const std::string archivePath = workFolder + archiveName;
     ReplacingFile archive(archivePath, ReplaceMode::ThroughTemporary, kBlock);
     archive.StartWritebackAsYouGo();
     archive.Write(EncodeDirectory(directory));
@@ -103,11 +118,18 @@ BuildResult BuildDat(const std::string& workFolder, const std::string& newDatNam
         RequireListedSize(input, file.Size, copied, archivePath);
     }
     archive.Commit(true);
-    return {archivePath, fileCount, directory.Entries.back().Offset};
+    return {archivePath, archiveName, fileCount, directory.Entries.back().Offset};
 }
 
-std::string BuildFinishedMessage(const std::string& workFolder, const std::string& newDatName) {
-    return "Your new " + newDatName + " has been created and saved in:" + workFolder + newDatName;
+std::string BuildFinishedMessage(const std::string& workFolder, const std::string& newDatName,
+                                 const std::string& archiveName) {
+    const std::string fileName = archiveName.empty() ? newDatName : archiveName;
+    std::string message = "Your new " + newDatName + " has been created and saved in:" + ShownName(workFolder + fileName);
+    if (fileName != newDatName) {
+        message += "\r\n\r\nIt replaced the older " + ShownName(fileName) +
+                   " of that folder and keeps its spelling of the name.";
+    }
+    return message;
 }
 
 ToolReport RunBuild(const std::string& folderText, const std::string& newDatName, const std::string& appFolder,
@@ -117,8 +139,8 @@ ToolReport RunBuild(const std::string& folderText, const std::string& newDatName
         return {ToolOutcome::Refused, BuildFolderRefusedMessage(workFolder)};
     }
     try {
-        BuildDat(workFolder, newDatName, progress);
-        return {ToolOutcome::Finished, BuildFinishedMessage(workFolder, newDatName)};
+        const BuildResult result = BuildDat(workFolder, newDatName, progress);
+        return {ToolOutcome::Finished, BuildFinishedMessage(workFolder, newDatName, result.ArchiveName)};
     } catch (const QuilmarkError& error) {
         return {ToolOutcome::Failed, error.what()};
     }

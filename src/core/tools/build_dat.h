@@ -13,6 +13,7 @@ namespace quilmark {
 
 struct BuildResult {
     std::string ArchivePath;
+    std::string ArchiveName;  // newDatName, or the older archive's spelling of it
     int Files = 0;
     std::int64_t Length = 0;
 };
@@ -21,7 +22,10 @@ struct BuildResult {
 bool IsOlderArchiveName(const std::string& fileName, const std::string& newDatName);
 
 // Packs every file of workFolder (which ends with "/") into workFolder + newDatName, in the order
-// of ListFolderFiles, leaving out an older archive of that name. First pass: each file's length
+// of ListFolderFiles, leaving out an older archive of that name in any letter case. Where the
+// folder holds such an older archive only in another letter case (panzer2.dat), the new archive
+// replaces it under that spelling. Temporary files that killed runs left in the folder are
+// removed first. First pass: each file's length
 // and the whole directory, with every limit checked before anything is written. Second pass: the
 // directory, then each file's bytes, into a hidden temporary file that replaces the older archive
 // only once it is complete and flushed to disk. A file whose size changed between the passes fails
@@ -29,7 +33,10 @@ bool IsOlderArchiveName(const std::string& fileName, const std::string& newDatNa
 // QuilmarkError naming the file and the problem; the older archive then stays as it was.
 BuildResult BuildDat(const std::string& workFolder, const std::string& newDatName, ProgressWindow& progress);
 
-std::string BuildFinishedMessage(const std::string& workFolder, const std::string& newDatName);
+// The message at the end of a run; archiveName is the name the archive was written under, when it
+// kept the older archive's spelling.
+std::string BuildFinishedMessage(const std::string& workFolder, const std::string& newDatName,
+                                 const std::string& archiveName = {});
 
 // The building button: the folder rule, then BuildDat, and the message to show.
 ToolReport RunBuild(const std::string& folderText, const std::string& newDatName, const std::string& appFolder,

@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "archive/palette.h"
-#include "shared/binary_file.h"
 #include "shared/file_system.h"
 #include "shared/little_endian.h"
 #include "tools/demo_sprites.h"
+#include "tools/replacing_file.h"
 
 namespace quilmark {
 
@@ -136,10 +136,10 @@ std::vector<ArchiveMember> DemoArchiveMembers() {
 
 std::string WriteDemoArchive(const std::string& folder) {
     const std::string path = WithTrailingSeparator(folder) + kPanzerDatName;
-    const Bytes bytes = BuildArchiveBytes(DemoArchiveMembers());
-    OutputFile file(path);
-    file.Write(bytes);
-    file.Close();
+    // Refused before the archive is put together, and again, without a gap, when it is put in place.
+    ReplacingFile file(path, ReplaceMode::NewFileOnly);
+    file.Write(BuildArchiveBytes(DemoArchiveMembers()));
+    file.Commit(true);
     return path;
 }
 

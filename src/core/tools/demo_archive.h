@@ -12,8 +12,8 @@ namespace quilmark {
 // picture, a picture with format errors), text entries and entries of other kinds, all made here.
 std::vector<ArchiveMember> DemoArchiveMembers();
 
-// Writes folder/PANZER2.DAT, replacing an older one, and returns its path. Throws QuilmarkError
-// naming the file.
+// Writes folder/PANZER2.DAT and returns its path. An archive (or anything else) of that name is
+// never replaced: QuilmarkError names it, as it names the file for every other failure.
 std::string WriteDemoArchive(const std::string& folder);
 
 }  // namespace quilmark

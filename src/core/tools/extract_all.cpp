@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <sys/stat.h>
 
 #include "archive/dat_directory_reader.h"
@@ -9,8 +10,10 @@
 #include "shared/latin1_text.h"
 #include "shared/number_forms.h"
 #include "shared/quilmark_error.h"
+#include "shared/shown_text.h"
 #include "tools/chunked_copy.h"
 #include "tools/replacing_file.h"
+#include "tools/temporary_files.h"
 #include "tools/work_folder.h"
 
 namespace quilmark {
@@ -18,7 +21,7 @@ namespace {
 
 constexpr int kTotalBarEvery = 48;  // the total bar moves when its counter passes this
 constexpr std::size_t kReadBlock = std::size_t{1} << 20;
-constexpr std::size_t kSkippedEntriesNamed = 20;
+constexpr std::size_t kEntriesNamed = 20;  // in each list of the final message
 
 // The archive from the first entry on, strictly in order, read in large blocks.
 class ArchiveStream final : public ByteSource {
@@ -59,14 +62,39 @@ private:
 void RequireFolder(const std::string& workFolder) {
     struct stat info {};
     if (::stat(workFolder.c_str(), &info) != 0) {
-        throw QuilmarkError(workFolder + ": cannot open the folder: " + SystemErrorText(errno));
+        throw QuilmarkError(ShownName(workFolder) + ": cannot open the folder: " + SystemErrorText(errno));
     }
-    if (!S_ISDIR(info.st_mode)) throw QuilmarkError(workFolder + ": is not a folder");
+    if (!S_ISDIR(info.st_mode)) throw QuilmarkError(ShownName(workFolder) + ": is not a folder");
+}
+
+// Why the file at outputPath must not be replaced by an entry: it is the archive being read (under
+// whatever name or link), or a folder. Empty when it may be.
+std::string TargetInTheWay(const std::string& outputPath, const InputFile& archive) {
+    struct stat info {};
+    if (::lstat(outputPath.c_str(), &info) != 0) return {};
+    if (S_ISDIR(info.st_mode)) return "there is a folder of that name";
+    if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) return "there is a FIFO, device or socket of that name";
+    const FileIdentity target{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+    if (target == archive.Identity()) return "that file is the archive being read";
+    return {};
 }
 
 std::string EntryProgressText(const std::string& outputPath, int number, int total) {
-    return "Extracting file: " + outputPath + "\r\nFile number:     " + SignPadded(number) +
+    return "Extracting file: " + ShownName(outputPath) + "\r\nFile number:     " + SignPadded(number) +
            "\r\nTotal number of files: " + SignPadded(total);
+}
+
+void AppendEntryList(std::string& message, const std::string& heading, const std::vector<SkippedEntry>& entries) {
+    if (entries.empty()) return;
+    message += "\r\n\r\n" + heading;
+    for (std::size_t k = 0; k < std::min(entries.size(), kEntriesNamed); ++k) {
+        const SkippedEntry& entry = entries[k];
+        message += "\r\nFile number: " + SignPadded(entry.Number) + " \"" + ShownName(entry.FileName) + "\"";
+        if (!entry.Reason.empty()) message += ": " + entry.Reason;
+    }
+    if (entries.size() > kEntriesNamed) {
+        message += "\r\n... and " + std::to_string(entries.size() - kEntriesNamed) + " more";
+    }
 }
 
 }  // namespace
@@ -85,6 +113,7 @@ ExtractionResult ExtractAll(const DatDirectory& directory, const std::string& da
     RequireFolder(workFolder);
     const InputFile archive(datPath);
     RequireUnchangedArchive(archive, directory, "extract");
+    RemoveStaleTemporaryFiles(workFolder);
 
     const int entryCount = directory.RecordCount - 1;
     ExtractionResult result;
@@ -102,43 +131,56 @@ ExtractionResult ExtractAll(const DatDirectory& directory, const std::string& da
         const std::int64_t size = EntrySize(directory, i);
         const std::string fileName = Latin1ToUtf8(EntryFileName(entry));
         const auto endsInside = [&] {
-            return QuilmarkError(datPath + ": the file ends inside entry number " + std::to_string(i + 1) + " (\"" +
-                                 fileName + "\")");
+            return QuilmarkError(ShownName(datPath) + ": the file ends inside entry number " + std::to_string(i + 1) +
+                                 " (\"" + ShownName(fileName) + "\")");
         };
-
-        if (std::string reason = UnsafeFileNameReason(fileName); !reason.empty()) {
+        const auto skip = [&](std::string reason) {
             result.Skipped.push_back({i + 1, fileName, std::move(reason)});
             if (!stream.Skip(size)) throw endsInside();
-            continue;
-        }
+        };
 
         const std::string outputPath = workFolder + fileName;
-        ReplacingFile output(outputPath, ReplaceMode::InPlaceWhenNew);
+        std::string reason = UnsafeFileNameReason(fileName);
+        if (reason.empty()) reason = TargetInTheWay(outputPath, archive);
+        if (!reason.empty()) {
+            skip(std::move(reason));
+            continue;
+        }
+        std::optional<ReplacingFile> output;
+        try {
+            output.emplace(outputPath, ReplaceMode::InPlaceWhenFolderIsClosed);
+        } catch (const FolderClosedError&) {
+            struct stat info {};
+            skip(::lstat(outputPath.c_str(), &info) == 0 ? "neither the folder nor the file there may be written"
+                                                          : "the folder takes no new file");
+            continue;
+        }
+        if (output->RewritesInPlace()) result.RewrittenInPlace.push_back({i + 1, fileName, {}});
         progress.SetMessage(EntryProgressText(outputPath, i + 1, entryCount));
         progress.RepaintNow();
         progress.SetBarRange(ProgressBarId::CurrentFile, 0, static_cast<int>(size));
-        if (ChunkedCopy(stream, output, size, smallStepCounter, progress) != size) throw endsInside();
-        output.Commit(false);
+        if (ChunkedCopy(stream, *output, size, smallStepCounter, progress) != size) {
+            if (!output->RewritesInPlace()) throw endsInside();
+            throw QuilmarkError(std::string(endsInside().what()) + "; " + ShownName(outputPath) +
+                                " was being rewritten in place and is now incomplete");
+        }
+        output->Commit(false);
         ++result.FilesWritten;
     }
     return result;
 }
 
 std::string ExtractionFinishedMessage(const std::string& datPath, const std::string& workFolder,
-                                      const std::vector<SkippedEntry>& skipped) {
-    std::string message = "All files from " + datPath + " has been extracted into: " + workFolder;
-    if (skipped.empty()) return message;
-    message += "\r\n\r\n" + std::to_string(skipped.size()) +
-               (skipped.size() == 1
-                    ? " entry was not written, because its name would not make a plain file name in that folder:"
-                    : " entries were not written, because their names would not make plain file names in that folder:");
-    for (std::size_t k = 0; k < std::min(skipped.size(), kSkippedEntriesNamed); ++k) {
-        const SkippedEntry& entry = skipped[k];
-        message += "\r\nFile number: " + SignPadded(entry.Number) + " \"" + entry.FileName + "\": " + entry.Reason;
-    }
-    if (skipped.size() > kSkippedEntriesNamed) {
-        message += "\r\n... and " + std::to_string(skipped.size() - kSkippedEntriesNamed) + " more";
-    }
+                                      const ExtractionResult& result) {
+    std::string message = "All files from " + ShownName(datPath) + " has been extracted into: " + ShownName(workFolder);
+    const auto skipped = static_cast<std::int64_t>(result.Skipped.size());
+    AppendEntryList(message, CountOf(skipped, "entry was", "entries were") + " not written:", result.Skipped);
+    const auto inPlace = static_cast<std::int64_t>(result.RewrittenInPlace.size());
+    AppendEntryList(message,
+                    CountOf(inPlace, "file was", "files were") +
+                        " rewritten in place, because the folder takes no new file beside " +
+                        (inPlace == 1 ? "it:" : "them:"),
+                    result.RewrittenInPlace);
     return message;
 }
 
@@ -150,7 +192,7 @@ ToolReport RunExtraction(const ArchiveState& archive, const std::string& folderT
     }
     try {
         const ExtractionResult result = ExtractAll(archive.DatDirectory, archive.DatPath, workFolder, progress);
-        return {ToolOutcome::Finished, ExtractionFinishedMessage(archive.DatPath, workFolder, result.Skipped),
+        return {ToolOutcome::Finished, ExtractionFinishedMessage(archive.DatPath, workFolder, result),
                 static_cast<int>(result.Skipped.size())};
     } catch (const QuilmarkError& error) {
         return {ToolOutcome::Failed, error.what()};

@@ -10,18 +10,19 @@
 #include "shared/file_system.h"
 #include "shared/latin1_text.h"
 #include "shared/quilmark_error.h"
+#include "shared/shown_text.h"
 
 namespace quilmark {
 
 std::string FolderOrderKey(const std::string& name) {
-    if (const std::optional<std::string> latin1 = Utf8ToLatin1(name)) return Latin1UpperText(*latin1);
+    if (const std::optional<std::string> latin1 = FileNameAsLatin1(name)) return Latin1UpperText(*latin1);
     // Beyond Latin-1 such a name cannot go into an archive anyway; ASCII letters still fold.
     return Latin1UpperText(name);
 }
 
 std::vector<FolderFile> ListFolderFiles(const std::string& folder) {
     const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), ::closedir);
-    if (!listing) throw QuilmarkError(folder + ": cannot list the folder: " + SystemErrorText(errno));
+    if (!listing) throw QuilmarkError(ShownName(folder) + ": cannot list the folder: " + SystemErrorText(errno));
     const int folderDescriptor = ::dirfd(listing.get());
 
     struct Listed {
@@ -33,7 +34,7 @@ std::vector<FolderFile> ListFolderFiles(const std::string& folder) {
         errno = 0;
         const dirent* item = ::readdir(listing.get());
         if (item == nullptr) {
-            if (errno != 0) throw QuilmarkError(folder + ": cannot list the folder: " + SystemErrorText(errno));
+            if (errno != 0) throw QuilmarkError(ShownName(folder) + ": cannot list the folder: " + SystemErrorText(errno));
             break;
         }
         const std::string name = item->d_name;
@@ -44,7 +45,8 @@ std::vector<FolderFile> ListFolderFiles(const std::string& folder) {
         // that went away meanwhile.
         if (::fstatat(folderDescriptor, item->d_name, &info, 0) != 0) {
             if (errno == ENOENT || errno == ELOOP) continue;
-            throw QuilmarkError(WithTrailingSeparator(folder) + name + ": cannot read: " + SystemErrorText(errno));
+            throw QuilmarkError(ShownName(WithTrailingSeparator(folder) + name) + ": cannot read: " +
+                                SystemErrorText(errno));
         }
         if (!S_ISREG(info.st_mode)) continue;
         listed.push_back({FolderOrderKey(name), {name, static_cast<std::int64_t>(info.st_size)}});

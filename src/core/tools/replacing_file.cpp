@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,6 +11,9 @@
 
 #include "shared/binary_file.h"
 #include "shared/quilmark_error.h"
+#include "shared/shown_text.h"
+#include "tools/interrupt_cleanup.h"
+#include "tools/temporary_files.h"
 
 namespace quilmark {
 namespace {
@@ -19,18 +23,20 @@ constexpr std::int64_t kWritebackStep = std::int64_t{4} << 20;
 constexpr std::int64_t kKernelCopyStep = std::int64_t{1} << 30;
 constexpr std::int64_t kReadStep = std::int64_t{1} << 20;
 
-std::atomic<unsigned> temporaryNumber{0};
+std::atomic<bool> unnamedAllowed{true};
 
-// A new hidden file beside the target; its name starts with "." so that folder listings for
-// building leave it out.
-int CreateTemporary(const std::string& folder, std::string& temporaryPath) {
-    while (true) {
-        temporaryPath = folder + ".quilmark-" + std::to_string(::getpid()) + "-" +
-                        std::to_string(temporaryNumber.fetch_add(1)) + ".tmp";
-        const int descriptor = ::open(temporaryPath.c_str(), kCreateFlags, 0666);
-        if (descriptor >= 0 || errno != EEXIST) return descriptor;
-    }
+// An unnamed file is only of use when it can be given a name later, which goes through /proc.
+bool UnnamedFilesUsable() {
+    static const bool procMounted = ::access("/proc/self/fd", X_OK) == 0;
+    return procMounted && unnamedAllowed.load();
 }
+
+// What open(O_TMPFILE) gives on kernels and file systems that have no unnamed files.
+bool UnnamedFilesRefused(int errorNumber) {
+    return errorNumber == EOPNOTSUPP || errorNumber == EISDIR || errorNumber == EINVAL;
+}
+
+bool FolderClosedToUs(int errorNumber) { return errorNumber == EACCES || errorNumber == EPERM; }
 
 }  // namespace
 
@@ -39,35 +45,79 @@ std::string FolderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+void UseUnnamedTemporaryFiles(bool use) { unnamedAllowed.store(use); }
+
 ReplacingFile::ReplacingFile(std::string path, ReplaceMode mode, std::size_t bufferSize)
-    : path_(std::move(path)), buffer_(bufferSize) {
-    if (mode == ReplaceMode::InPlaceWhenNew) {
-        descriptor_ = ::open(path_.c_str(), kCreateFlags, 0666);
-        if (descriptor_ >= 0) {
-            writingPath_ = path_;
-            return;
-        }
-        if (errno != EEXIST) throw QuilmarkError(path_ + ": cannot create: " + SystemErrorText(errno));
-    }
+    : path_(std::move(path)), folder_(FolderOf(path_)), mode_(mode), buffer_(bufferSize) {
     struct stat existing {};
     const bool exists = ::lstat(path_.c_str(), &existing) == 0;
-    if (exists && S_ISDIR(existing.st_mode)) throw QuilmarkError(path_ + ": cannot replace: it is a folder");
+    if (exists && S_ISDIR(existing.st_mode)) throw QuilmarkError(ShownName(path_) + ": cannot replace: it is a folder");
+    // A device, FIFO or socket is no file to replace: renaming over /dev/null would take it away.
+    if (exists && !S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode)) {
+        throw QuilmarkError(ShownName(path_) + ": is not a file, and is left as it is");
+    }
+    if (exists && mode_ == ReplaceMode::NewFileOnly) {
+        throw QuilmarkError(ShownName(path_) + ": exists already, and is left as it is");
+    }
 
-    throughTemporary_ = true;
-    descriptor_ = CreateTemporary(FolderOf(path_), writingPath_);
+    int error = EOPNOTSUPP;
+    if (UnnamedFilesUsable()) {
+        descriptor_ = ::open(folder_.empty() ? "." : folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        error = errno;
+    }
+    if (descriptor_ < 0 && UnnamedFilesRefused(error)) {
+        kind_ = Kind::Named;
+        do {
+            writingPath_ = NewTemporaryPath(folder_);
+            pendingSlot_ = RegisterPendingFile(writingPath_, PendingKind::Temporary);
+            descriptor_ = ::open(writingPath_.c_str(), kCreateFlags, 0666);
+            error = errno;
+            if (descriptor_ < 0) Unregister();
+        } while (descriptor_ < 0 && error == EEXIST);
+    }
     if (descriptor_ < 0) {
-        throw QuilmarkError(path_ + ": cannot create a temporary file beside it: " + SystemErrorText(errno));
+        if (mode_ == ReplaceMode::InPlaceWhenFolderIsClosed && FolderClosedToUs(error) && exists &&
+            S_ISREG(existing.st_mode)) {
+            OpenInPlace(error);
+            return;
+        }
+        const std::string message =
+            ShownName(path_) + ": cannot create a temporary file beside it: " + SystemErrorText(error);
+        if (FolderClosedToUs(error)) throw FolderClosedError(message);
+        throw QuilmarkError(message);
     }
     if (exists && S_ISREG(existing.st_mode)) ::fchmod(descriptor_, existing.st_mode & 07777);
 }
 
+void ReplacingFile::OpenInPlace(int temporaryError) {
+    // Non-blocking, so that a FIFO put there meanwhile cannot hang the run; the check below refuses it.
+    descriptor_ = ::open(path_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat info {};
+    if (descriptor_ < 0 || ::fstat(descriptor_, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (descriptor_ >= 0) ::close(descriptor_);
+        descriptor_ = -1;
+        throw FolderClosedError(ShownName(path_) + ": cannot create a temporary file beside it: " +
+                                SystemErrorText(temporaryError));
+    }
+    kind_ = Kind::InPlace;
+    writingPath_ = path_;
+    pendingSlot_ = RegisterPendingFile(path_, PendingKind::RewrittenInPlace);
+}
+
 ReplacingFile::~ReplacingFile() {
     if (descriptor_ >= 0) ::close(descriptor_);
-    if (!committed_ && !writingPath_.empty()) ::unlink(writingPath_.c_str());
+    if (!committed_ && kind_ == Kind::Named) ::unlink(writingPath_.c_str());
+    Unregister();
+}
+
+void ReplacingFile::Unregister() {
+    ForgetPendingFile(pendingSlot_);
+    pendingSlot_ = -1;
 }
 
 void ReplacingFile::Fail(const std::string& what, int errorNumber) {
-    throw QuilmarkError(path_ + ": " + what + ": " + SystemErrorText(errorNumber));
+    const char* damage = kind_ == Kind::InPlace ? "; it was being rewritten in place and is now incomplete" : "";
+    throw QuilmarkError(ShownName(path_) + ": " + what + ": " + SystemErrorText(errorNumber) + damage);
 }
 
 void ReplacingFile::WriteOut(std::span<const std::uint8_t> bytes) {
@@ -100,7 +150,7 @@ void ReplacingFile::Flush() {
 }
 
 void ReplacingFile::Write(std::span<const std::uint8_t> bytes) {
-    if (descriptor_ < 0) throw QuilmarkError(path_ + ": write error: the file is closed");
+    if (descriptor_ < 0) throw QuilmarkError(ShownName(path_) + ": write error: the file is closed");
     if (bytes.size() > buffer_.size() - buffered_) Flush();
     if (bytes.size() >= buffer_.size()) {
         WriteOut(bytes);
@@ -115,7 +165,7 @@ void ReplacingFile::Write(std::string_view bytes) {
 }
 
 std::int64_t ReplacingFile::AppendRange(const InputFile& source, std::int64_t offset, std::int64_t count) {
-    if (descriptor_ < 0) throw QuilmarkError(path_ + ": write error: the file is closed");
+    if (descriptor_ < 0) throw QuilmarkError(ShownName(path_) + ": write error: the file is closed");
     Flush();
     std::int64_t done = 0;
     while (done < count && !kernelCopyRefused_) {
@@ -128,7 +178,7 @@ std::int64_t ReplacingFile::AppendRange(const InputFile& source, std::int64_t of
                 kernelCopyRefused_ = true;
                 break;
             }
-            Fail("write error while copying from " + source.Path(), errno);
+            Fail("write error while copying from " + ShownName(source.Path()), errno);
         }
         if (copied == 0) return done;
         done += copied;
@@ -151,20 +201,58 @@ std::int64_t ReplacingFile::AppendByReading(const InputFile& source, std::int64_
     return done;
 }
 
+// Only now does the complete file get a name: a run killed before this leaves nothing behind.
+void ReplacingFile::NameUnnamedFile() {
+    const std::string self = "/proc/self/fd/" + std::to_string(descriptor_);
+    while (true) {
+        writingPath_ = NewTemporaryPath(folder_);
+        // Registered first, so that no moment passes in which the name exists unregistered.
+        pendingSlot_ = RegisterPendingFile(writingPath_, PendingKind::Temporary);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, writingPath_.c_str(), AT_SYMLINK_FOLLOW) == 0) break;
+        const int error = errno;
+        Unregister();
+        if (error != EEXIST) Fail("cannot give the new file a name", error);
+    }
+    kind_ = Kind::Named;
+}
+
+void ReplacingFile::PutInPlace() {
+    if (kind_ == Kind::InPlace) return;
+    if (mode_ != ReplaceMode::NewFileOnly) {
+        if (::rename(writingPath_.c_str(), path_.c_str()) != 0) Fail("cannot replace", errno);
+        return;
+    }
+    if (::renameat2(AT_FDCWD, writingPath_.c_str(), AT_FDCWD, path_.c_str(), RENAME_NOREPLACE) == 0) return;
+    int error = errno;
+    if (error == EINVAL || error == ENOSYS) {
+        // A file system without that kind of rename: a hard link refuses an existing name as well.
+        if (::link(writingPath_.c_str(), path_.c_str()) == 0) {
+            ::unlink(writingPath_.c_str());
+            return;
+        }
+        error = errno;
+    }
+    if (error == EEXIST) throw QuilmarkError(ShownName(path_) + ": exists already, and is left as it is");
+    Fail("cannot put the new file in place", error);
+}
+
 void ReplacingFile::Commit(bool syncToDisk) {
     if (committed_) return;
-    if (descriptor_ < 0) throw QuilmarkError(path_ + ": write error: the file is closed");
+    if (descriptor_ < 0) throw QuilmarkError(ShownName(path_) + ": write error: the file is closed");
     Flush();
+    if (kind_ == Kind::InPlace && ::ftruncate(descriptor_, written_) != 0) Fail("write error", errno);
     if (syncToDisk && ::fsync(descriptor_) != 0) Fail("write error", errno);
+    if (kind_ == Kind::Unnamed) NameUnnamedFile();
     const int descriptor = descriptor_;
     descriptor_ = -1;
     if (::close(descriptor) != 0) Fail("write error", errno);
-    if (throughTemporary_ && ::rename(writingPath_.c_str(), path_.c_str()) != 0) Fail("cannot replace", errno);
+    PutInPlace();
     committed_ = true;
+    Unregister();
     if (syncToDisk) {
         // Makes the new name durable too; the data already is, so a failure here changes nothing.
-        const std::string folder = FolderOf(path_).empty() ? "." : FolderOf(path_);
-        const int folderDescriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int folderDescriptor =
+            ::open(folder_.empty() ? "." : folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (folderDescriptor >= 0) {
             ::fsync(folderDescriptor);
             ::close(folderDescriptor);

@@ -7,24 +7,42 @@
 #include <string_view>
 #include <vector>
 
+#include "shared/quilmark_error.h"
 #include "tools/chunked_copy.h"
 
 namespace quilmark {
 
 enum class ReplaceMode {
-    // A new name is written in place; an existing one through a temporary file.
+    // These two now mean the same: new names too go through a temporary file, so that no name ever
+    // shows a file cut short. Both stay for the callers that name them.
     InPlaceWhenNew,
-    // Always through a temporary file, even for a new name.
     ThroughTemporary,
+    // As ThroughTemporary, but when the folder takes no new file (the user may not write to it)
+    // while the file at `path` is a plain file the user may write, that file is rewritten in place,
+    // which is no longer whole-or-nothing; RewritesInPlace() says so.
+    InPlaceWhenFolderIsClosed,
+    // Only a new file: when something of that name exists, at the start or when Commit() puts the
+    // file in place, it is left as it is and QuilmarkError says so.
+    NewFileOnly,
 };
 
-// A file written so that nothing is lost when writing fails: until Commit() the file at `path`, if
-// there is one, keeps its content. The bytes go to a hidden temporary file in the same folder,
-// which Commit() renames over `path` (a link of that name is replaced, not followed), or, for a new
-// name in InPlaceWhenNew mode, straight to `path`. Without Commit() whatever was written is removed.
-// A file that is replaced keeps its permission bits. Every failure throws QuilmarkError naming `path`.
 class InputFile;
 
+// What the constructor throws when the folder takes no new file because the user may not write to
+// it (and the file is not rewritten in place): callers that write many files may pass over one.
+class FolderClosedError : public QuilmarkError {
+public:
+    using QuilmarkError::QuilmarkError;
+};
+
+// A file written so that nothing is lost when writing fails or the program is killed: until
+// Commit() the file at `path`, if there is one, keeps its content, and no partial file ever
+// appears under `path`. The bytes go to an unnamed temporary file in the same folder (Linux
+// O_TMPFILE), which Commit() names and renames over `path` (a link of that name is replaced, not
+// followed); where the file system has no unnamed files, to a hidden named one beside it (see
+// temporary_files.h). Without Commit() whatever was written is removed. A file that is replaced
+// keeps its permission bits. A folder, device, FIFO or socket at `path` is never replaced. Every
+// failure throws QuilmarkError naming `path`.
 class ReplacingFile final : public ByteSink {
 public:
     ReplacingFile(std::string path, ReplaceMode mode, std::size_t bufferSize = 0);
@@ -33,8 +51,11 @@ public:
     ReplacingFile& operator=(const ReplacingFile&) = delete;
 
     const std::string& Path() const { return path_; }
-    // The file the bytes really go to until Commit(): `path` or the temporary file.
+    // The named file the bytes go to until Commit(): the temporary file, or `path` when it is
+    // rewritten in place; empty while they go to an unnamed file.
     const std::string& WritingPath() const { return writingPath_; }
+    // True when the folder took no temporary file and `path` is being rewritten in place.
+    bool RewritesInPlace() const { return kind_ == Kind::InPlace; }
 
     void Write(std::span<const std::uint8_t> bytes) override;
     void Write(std::string_view bytes);
@@ -54,6 +75,12 @@ public:
     void Commit(bool syncToDisk);
 
 private:
+    enum class Kind { Unnamed, Named, InPlace };
+
+    void OpenInPlace(int temporaryError);
+    void NameUnnamedFile();
+    void PutInPlace();
+    void Unregister();
     void WriteOut(std::span<const std::uint8_t> bytes);
     void Written(std::int64_t count);
     std::int64_t AppendByReading(const InputFile& source, std::int64_t offset, std::int64_t count);
@@ -61,8 +88,11 @@ private:
     [[noreturn]] void Fail(const std::string& what, int errorNumber);
 
     std::string path_;
+    std::string folder_;
+    ReplaceMode mode_;
+    Kind kind_ = Kind::Unnamed;
     std::string writingPath_;
-    bool throughTemporary_ = false;
+    int pendingSlot_ = -1;
     int descriptor_ = -1;
     bool committed_ = false;
     std::vector<std::uint8_t> buffer_;
@@ -75,5 +105,9 @@ private:
 
 // The folder part of a path, with its trailing "/"; empty for a bare name.
 std::string FolderOf(const std::string& path);
+
+// Unnamed temporary files are used wherever the file system has them. Tests switch them off to
+// take the way that other file systems take.
+void UseUnnamedTemporaryFiles(bool use);
 
 }  // namespace quilmark

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+namespace quilmark {
+
+// Files a signal handler must see to: named temporary files that exist right now, and files being
+// rewritten in place. Registering copies the path into a fixed slot; a path that finds no free
+// slot (more than a handful at once) is not registered, and the next run's clean-up of stale
+// temporary files sees to it instead.
+enum class PendingKind { Temporary, RewrittenInPlace };
+
+// Gives the slot, or -1 when none was free.
+int RegisterPendingFile(const std::string& path, PendingKind kind);
+void ForgetPendingFile(int slot);
+
+// From here on SIGINT, SIGTERM and SIGHUP remove every registered temporary file, write `notice`
+// to stderr, followed for each file being rewritten in place by a line that names it, and then
+// end the program by the same signal, as if it had not been caught.
+void CleanUpOnInterrupt(std::string notice);
+
+}  // namespace quilmark
