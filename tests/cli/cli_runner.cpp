@@ -9,8 +9,12 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <thread>
 
 #include "scratch_folder.h"
 
@@ -21,6 +25,25 @@ namespace quilmark::testing {
 namespace {
 
 std::string Text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+// True once the process catches signalNumber (the SigCgt mask of /proc/<pid>/status), false when
+// it has ended.
+bool WaitUntilItCatches(pid_t process, int signalNumber) {
+    const std::string statusPath = "/proc/" + std::to_string(process) + "/status";
+    while (true) {
+        std::ifstream status(statusPath);
+        std::string line;
+        bool running = false;
+        while (std::getline(status, line)) {
+            if (line.rfind("State:", 0) == 0) running = line.find("zombie") == std::string::npos;
+            if (line.rfind("SigCgt:", 0) != 0) continue;
+            const unsigned long long caught = std::stoull(line.substr(7), nullptr, 16);
+            if (caught & (1ULL << (signalNumber - 1))) return true;
+        }
+        if (!running) return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+}
 
 }  // namespace
 
@@ -71,6 +94,10 @@ CliResult RunCli(const std::vector<std::string>& arguments, const CliSetting& se
         ADD_FAILURE() << "cannot start " << argv[0];
         if (terminal >= 0) ::close(terminal);
         return result;
+    }
+    if (setting.Signal != 0 && WaitUntilItCatches(child, setting.Signal)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(setting.SignalDelayMilliseconds));
+        ::kill(child, setting.Signal);
     }
     if (terminal >= 0) {
         // Read as the program writes, so that it never waits for room on the terminal.

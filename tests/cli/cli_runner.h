@@ -20,6 +20,10 @@ struct CliSetting {
     std::string WorkingFolder;      // empty: the test's own
     bool ErrorsToTerminal = false;  // stderr on a pseudo-terminal instead of a file
     int MemoryLimitKiB = 0;         // the program's address space at most (ulimit -v); 0: no limit
+    // When set, this signal is sent once the program has its handler for it in place, after the
+    // given delay; a program that has ended by then is not sent anything.
+    int Signal = 0;
+    int SignalDelayMilliseconds = 0;
 };
 CliResult RunCli(const std::vector<std::string>& arguments, const CliSetting& setting);
 

@@ -61,6 +61,12 @@ TEST(ListVerb, OneTabSeparatedLinePerEntry) {
               "3\t102\t1024\tGAME.PAL\n");
     EXPECT_EQ(result.Err, "");
 
+    // Control characters in names never reach the terminal raw.
+    const CliResult hostile =
+        RunCli({"list", folder.Write("H.DAT", BuildArchiveBytes({{"\x1B]0;X\x07", {}}, {"\x9B" "2J", {}}}))});
+    EXPECT_EQ(hostile.ExitStatus, 0) << hostile.Err;
+    EXPECT_EQ(hostile.Out, "0\t55\t0\t\\x1B]0;X\\x07\n1\t55\t0\t\\x9B2J\n");
+
     const CliResult empty = RunCli({"list", folder.Write("EMPTY.DAT", BuildArchiveBytes({}))});
     EXPECT_EQ(empty.ExitStatus, 0);
     EXPECT_EQ(empty.Out, "");
@@ -161,6 +167,20 @@ TEST(ExportVerb, EveryPictureAsAnRgbaPngInTheArchivePalette) {
         EXPECT_EQ(empty.Height, 4);
         EXPECT_EQ(empty.Pixels, Bytes(5 * 4 * 4, 0));
     }
+}
+
+TEST(ExportVerb, ALinkWhereAPictureGoesIsReplacedNotFollowed) {
+    const testing::ScratchFolder folder;
+    const testing::ScratchFolder outside;
+    const std::string victim = outside.Write("victim", "keep me");
+    const std::string archive = folder.Write("A.DAT", BuildArchiveBytes({{"T.SHP", BuildShpEntry({WorkedExample()})}}));
+    std::filesystem::create_directory(folder.File("out"));
+    std::filesystem::create_symlink(victim, folder.File("out/T_0001.png"));
+    const CliResult result = RunCli({"export", archive, "T.SHP", folder.File("out")});
+    EXPECT_EQ(result.ExitStatus, 0) << result.Err;
+    EXPECT_FALSE(std::filesystem::is_symlink(folder.File("out/T_0001.png")));
+    EXPECT_EQ(testing::ReadPng(folder.File("out/T_0001.png")).Width, 4);
+    EXPECT_EQ(testing::ReadAll(victim), Bytes({'k', 'e', 'e', 'p', ' ', 'm', 'e'}));
 }
 
 TEST(ExportVerb, AnInvalidPositionEndsTheExport) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 
@@ -51,6 +52,35 @@ TEST(ExtractVerb, SkippedEntriesAreNamedAndFailTheRun) {
     EXPECT_EQ(FolderNames(scratch.Path()), (std::vector<std::string>{"PANZER2.DAT", "out"}));
 }
 
+TEST(ExtractVerb, AnEntryNamedLikeTheArchiveDoesNotReplaceIt) {
+    const ScratchFolder scratch;
+    const Bytes archiveBytes = BuildArchiveBytes({{"PANZER2.DAT", Text("entry")}, {"B.SHP", Text("b")}});
+    const std::string archive = scratch.Write("PANZER2.DAT", archiveBytes);
+    const CliResult result = RunCli({"extract", archive, scratch.Path()});
+    EXPECT_EQ(result.ExitStatus, 1);
+    EXPECT_TRUE(Contains(result.Err, "\nFile number:  1 \"PANZER2.DAT\": that file is the archive being read\n"))
+        << result.Err;
+    EXPECT_EQ(ReadAll(archive), archiveBytes);
+    EXPECT_EQ(ReadAll(scratch.File("B.SHP")), Text("b"));
+}
+
+TEST(ExtractVerb, NamesReachTheTerminalEscaped) {
+    const ScratchFolder scratch;
+    const std::string archive = scratch.Write(
+        "PANZER2.DAT", BuildArchiveBytes({{"\x1B]0;OWNED\x07", Bytes(300000, 1)}, {"\x1B[31m/RED", Text("skipped")}}));
+    CliSetting onTerminal;
+    onTerminal.ErrorsToTerminal = true;
+    const CliResult result = RunCli({"extract", archive, scratch.File("out")}, onTerminal);
+    EXPECT_EQ(result.ExitStatus, 1);
+    // The progress line's own "erase the line" is the only escape sequence that reaches the terminal.
+    std::string rest = result.Err;
+    for (std::size_t at; (at = rest.find("\r\x1b[K")) != std::string::npos;) rest.erase(at, 4);
+    EXPECT_EQ(rest.find('\x1b'), std::string::npos) << result.Err;
+    EXPECT_EQ(rest.find('\x07'), std::string::npos) << result.Err;
+    EXPECT_TRUE(Contains(rest, "Extracting file: " + scratch.File("out") + "/\\x1B]0;OWNED\\x07")) << rest;
+    EXPECT_TRUE(Contains(rest, "\"\\x1B[31M/RED\": the name holds \"/\"")) << rest;  // stored in capitals
+}
+
 TEST(ExtractVerb, RootAndMissingArchiveAreRefused) {
     const ScratchFolder scratch;
     const std::string archive = scratch.Write("PANZER2.DAT", BuildArchiveBytes({{"A.SHP", Text("a")}}));
@@ -87,6 +117,22 @@ TEST(BuildVerb, PacksTheFolderAsEitherKind) {
               BuildArchiveBytes({{"A.TXT", Text("text")}, {"b.shp", Bytes(100, 2)}, {"PANZER2.DAT", expected}}));
 }
 
+TEST(BuildVerb, AnInterruptLeavesTheOlderArchiveAndNoTemporaryFile) {
+    const ScratchFolder scratch;
+    for (int i = 0; i < 8; ++i) scratch.Write("F" + std::to_string(i) + ".BIN", Bytes(4 << 20, static_cast<std::uint8_t>(i)));
+    scratch.Write("PANZER2.DAT", Text("older archive"));
+    for (const int signalNumber : {SIGTERM, SIGINT}) {
+        CliSetting interrupted;
+        interrupted.Signal = signalNumber;
+        interrupted.SignalDelayMilliseconds = 5;
+        const CliResult result = RunCli({"build", scratch.Path()}, interrupted);
+        EXPECT_EQ(result.ExitStatus, 128 + signalNumber) << result.Err;
+        EXPECT_EQ(result.Err, "quilmark-cli: interrupted; the file being written was not put in place\n");
+        EXPECT_EQ(ReadAll(scratch.File("PANZER2.DAT")), Text("older archive"));
+        for (const std::string& name : FolderNames(scratch.Path())) EXPECT_NE(name.rfind(".quilmark-", 0), 0u) << name;
+    }
+}
+
 TEST(BuildVerb, TheProgramsFolderIsRefused) {
     const std::string programFolder = fs::path(QUILMARK_CLI_PATH).parent_path().string();
     const CliResult result = RunCli({"build", programFolder});
@@ -107,6 +153,26 @@ TEST(BuildVerb, ShowsItsProgressOnATerminal) {
         << result.Err;
     EXPECT_TRUE(result.Err.ends_with("\r\x1b[K")) << result.Err;  // wiped at the end
     EXPECT_TRUE(Contains(result.Out, "has been created")) << result.Out;
+}
+
+TEST(DemoVerb, NeverReplacesAnArchive) {
+    const ScratchFolder scratch;
+    const ScratchFolder outside;
+    const std::string victim = outside.Write("victim", "keep me");
+    fs::create_directory(scratch.File("file"));
+    scratch.Write("file/PANZER2.DAT", "older archive");
+    fs::create_directory(scratch.File("link"));
+    fs::create_symlink(victim, scratch.File("link/PANZER2.DAT"));
+    for (const char* folder : {"file", "link"}) {
+        const std::string archive = scratch.File(folder) + "/PANZER2.DAT";
+        const CliResult result = RunCli({"demo", scratch.File(folder)});
+        EXPECT_EQ(result.ExitStatus, 1);
+        EXPECT_EQ(result.Err, "quilmark-cli: " + archive + ": exists already, and is left as it is\n");
+        EXPECT_EQ(result.Out, "");
+    }
+    EXPECT_EQ(ReadAll(scratch.File("file/PANZER2.DAT")), Text("older archive"));
+    EXPECT_TRUE(fs::is_symlink(scratch.File("link/PANZER2.DAT")));
+    EXPECT_EQ(ReadAll(victim), Text("keep me"));
 }
 
 TEST(SaveListVerb, WritesShplistTxtInTheWorkingFolderOrTheGivenFile) {

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -23,6 +24,7 @@
 #include "shell/folder_picker.h"
 #include "shell/form3.h"
 #include "shell/list_click_events.h"
+#include "shell/message_box_sink.h"
 #include "shell_fixture.h"
 #include "sprite/picture_box.h"
 #include "sprite/qt_picture_box_grid.h"
@@ -57,6 +59,7 @@ class ShellTest : public QObject {
 
 private slots:
     void startUpState();
+    void messageBoxShowsControlCharactersEscaped();
     void controlsStandWhereDesigned();
     void focusOrderFollowsTheDesign();
     void iconNamesAreReadFromTheProgramFolder();
@@ -118,6 +121,20 @@ void ShellTest::startUpState() {
     QCOMPARE(form.form2().controls().Dir1->Path(), shell.Folder.Path());
     QCOMPARE(shell.State.Archive.DatName, std::string("PANZER2.DAT"));
     QVERIFY(shell.Messages.Messages.empty());
+}
+
+void ShellTest::messageBoxShowsControlCharactersEscaped() {
+    gui::MessageBoxSink sink;
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box != nullptr);
+        shown = box->text();
+        QCOMPARE(box->windowTitle(), QString("Quilmark"));
+        box->accept();
+    });
+    sink.ShowMessage("A.SHP\x1B]0;X\x07: gone\r\nnext line");
+    QCOMPARE(shown, QString("A.SHP\\x1B]0;X\\x07: gone\nnext line"));
 }
 
 void ShellTest::controlsStandWhereDesigned() {

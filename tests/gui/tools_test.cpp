@@ -54,6 +54,7 @@ private slots:
     void extractionWritesTheEntriesAndBringsTheMainWindowBack();
     void refusedFolderKeepsTheDialogOpen();
     void failedExtractionEndsAsAFinishedRun();
+    void extractionIntoTheArchivesFolderNamesTheEntryItSkips();
     void everyRunStartsItsBarsAtTheirMinimum();
     void makeNewFolderMovesTheListsIntoIt();
     void makeNewFolderFailureShowsTheErrorNumber();
@@ -64,6 +65,7 @@ private slots:
     void optionTwoBuildsModgenDat();
     void typedFolderIsTheOnePacked();
     void refusedOrFailedBuild();
+    void buildKeepsTheOlderArchivesSpellingAndSaysSo();
     void repaintsArePacedEverythingElsePassesOn();
 };
 
@@ -227,6 +229,27 @@ void ToolsGuiTest::everyRunStartsItsBarsAtTheirMinimum() {
     main.menus().mnu_make->trigger();
     main.form5().picker().SetFolder(shell.Work);
     QCOMPARE(firstPaint(main.form5().controls().Command1).second, std::make_pair(0, 0));
+}
+
+void ToolsGuiTest::extractionIntoTheArchivesFolderNamesTheEntryItSkips() {
+    Shell shell;
+    WorkingFolder working(shell.Folder.Path());
+    fs::create_directories(shell.Folder.File("game"));
+    const std::vector<std::uint8_t> archiveBytes =
+        BuildArchiveBytes({{"PANZER2.DAT", Bytes("entry")}, {"B.SHP", Bytes("b")}});
+    const std::string archive = shell.Folder.Write("game/PANZER2.DAT", archiveBytes);
+    gui::Form1& main = *shell.Form;
+    main.form2().OpenFromCommandLine(archive);
+    main.menus().mnu_ext->trigger();
+    main.form4().controls().Text1->setText(gui::FromUtf8(shell.Folder.File("game")));
+    QTest::mouseClick(main.form4().controls().Command2, Qt::LeftButton);
+    QCOMPARE(shell.Messages.Messages,
+             std::vector<std::string>{"All files from " + archive + " has been extracted into: " +
+                                      shell.Folder.File("game/") +
+                                      "\r\n\r\n1 entry was not written:"
+                                      "\r\nFile number:  1 \"PANZER2.DAT\": that file is the archive being read"});
+    QCOMPARE(ReadAll(archive), archiveBytes);
+    QCOMPARE(ReadAll(shell.Folder.File("game/B.SHP")), Bytes("b"));
 }
 
 void ToolsGuiTest::makeNewFolderMovesTheListsIntoIt() {
@@ -435,6 +458,22 @@ void ToolsGuiTest::refusedOrFailedBuild() {
     QVERIFY(!form.isVisible());
     QVERIFY(main.isVisible());
     QVERIFY(!main.form3().isVisible());
+}
+
+void ToolsGuiTest::buildKeepsTheOlderArchivesSpellingAndSaysSo() {
+    OpenedShell shell;
+    gui::Form1& main = *shell.Main.Form;
+    shell.Main.Folder.Write("work/A.TXT", "text");
+    shell.Main.Folder.Write("work/panzer2.dat", "older archive");
+    main.menus().mnu_make->trigger();
+    Form5& form = main.form5();
+    form.picker().SetFolder(shell.Work);
+    QTest::mouseClick(form.controls().Command1, Qt::LeftButton);
+    QCOMPARE(FolderNames(shell.Work), (std::vector<std::string>{"A.TXT", "panzer2.dat"}));
+    QCOMPARE(shell.Main.Messages.Messages,
+             std::vector<std::string>{"Your new PANZER2.DAT has been created and saved in:" + shell.Work +
+                                      "/panzer2.dat\r\n\r\nIt replaced the older panzer2.dat of that folder and "
+                                      "keeps its spelling of the name."});
 }
 
 void ToolsGuiTest::repaintsArePacedEverythingElsePassesOn() {
