@@ -99,6 +99,15 @@ TEST(PutFiles, AsGivesTheStoredNameAndReplacesByIt) {
     EXPECT_EQ(names, (std::vector<std::string>{"ALONGNAMEO", "ALPHA.SHP", "BRAVO.PAL", "EMPTY.TXT", "ZULU.TXT", ""}));
 }
 
+// A file name that is not UTF-8 is stored byte for byte, as building stores it.
+TEST(PutFiles, ANameThatIsNoUtf8IsTakenAsLatin1) {
+    const BuiltArchive built(kFiles);
+    const ScratchFolder other;
+    EXPECT_EQ(Put(built.Path, {{other.Write("\xE9t\xE9.shp", Bytes("raw")), ""}}).Added, 1);
+    const BuiltArchive expected({kFiles[0], kFiles[1], kFiles[2], {"\xE9t\xE9.shp", Bytes("raw")}, kFiles[3]});
+    EXPECT_EQ(ReadAll(built.Path), ReadAll(expected.Path));
+}
+
 // In an archive that building did not sort, a new entry goes in front of the first that sorts
 // after it.
 TEST(PutFiles, NewEntriesGoInFrontOfTheFirstEntryThatSortsAfterThem) {

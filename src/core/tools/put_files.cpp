@@ -39,7 +39,7 @@ std::int64_t ListedLength(const std::string& path) {
 NameField NameFieldFor(const FileToPut& file) {
     const std::string name = file.StoredAs.empty() ? LastPathPart(file.Path) : file.StoredAs;
     const std::string shown = ShownName(file.Path) + (file.StoredAs.empty() ? "" : " (as \"" + ShownName(name) + "\")");
-    const std::optional<std::string> latin1 = Utf8ToLatin1(name);
+    const std::optional<std::string> latin1 = FileNameAsLatin1(name);
     if (!latin1) {
         throw QuilmarkError(shown + ": the name holds a character that an archive cannot store (Latin-1 only)");
     }
