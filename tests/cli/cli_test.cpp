@@ -244,7 +244,7 @@ TEST(ExportVerb, PictureThatDoesNotFitInMemoryIsNamedAndTheExportGoesOn) {
     EXPECT_EQ(FilesIn(folder.File("out")), (std::set<std::string>{"BIG_0002.png"}));
 }
 
-// Wherever memory runs out, the verb ends with a message naming what it was given.
+// Running out of memory ends the verb with a message naming the file it was working on.
 TEST(Verbs, RunningOutOfMemoryIsAMessageNotACrash) {
     const testing::ScratchFolder folder;
     const std::string archive = folder.Write("A.DAT", BuildArchiveBytes({{"T.SHP", BuildShpEntry({WorkedExample()})}}));
@@ -256,7 +256,8 @@ TEST(Verbs, RunningOutOfMemoryIsAMessageNotACrash) {
     setting.MemoryLimitKiB = 24 * 1024;
     const CliResult result = RunCli({"compare", archive, list, report}, setting);
     EXPECT_EQ(result.ExitStatus, 1);
-    EXPECT_EQ(result.Err, "quilmark-cli: compare " + archive + " " + list + " " + report + ": not enough memory to go on\n");
+    EXPECT_EQ(result.Err, "quilmark-cli: " + list + ": not enough memory to compare the archive with this list; " +
+                              report + " was not written\n");
     EXPECT_FALSE(std::filesystem::exists(report));
 }
 

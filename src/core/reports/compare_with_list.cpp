@@ -1,5 +1,6 @@
 #include "reports/compare_with_list.h"
 
+#include <new>
 #include <unordered_map>
 
 #include "reports/lines_file.h"
@@ -130,8 +131,13 @@ std::vector<std::string> ComparisonReportLines(const std::vector<std::string>& a
 std::string ComparisonReportPath() { return WithTrailingSeparator(HomeFolder()) + kComparisonReportName; }
 
 void CompareWithList(const DatDirectory& directory, const std::string& listPath, const std::string& reportPath) {
-    const std::vector<std::string> shipList = ReadShipList(listPath);
-    ReplaceWithLines(reportPath, ComparisonReportLines(ListTexts(directory), shipList));
+    try {
+        const std::vector<std::string> shipList = ReadShipList(listPath);
+        ReplaceWithLines(reportPath, ComparisonReportLines(ListTexts(directory), shipList));
+    } catch (const std::bad_alloc&) {
+        throw QuilmarkError(listPath + ": not enough memory to compare the archive with this list; " + reportPath +
+                            " was not written");
+    }
 }
 
 }  // namespace quilmark

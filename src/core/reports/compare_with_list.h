@@ -33,7 +33,8 @@ std::string ComparisonReportPath();
 
 // Reads the list file, then writes the report for the open archive's directory to reportPath,
 // replacing an older report only once the new one is complete. Throws QuilmarkError naming the
-// file and the problem; the report is not touched when the list cannot be read.
+// file and the problem (running out of memory included); the report is not touched when the list
+// cannot be read.
 void CompareWithList(const DatDirectory& directory, const std::string& listPath, const std::string& reportPath);
 
 }  // namespace quilmark

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <exception>
+#include <new>
 
 #include "archive/archive_path.h"
 #include "shared/file_system.h"
@@ -127,6 +128,10 @@ void Form2::ReadArchive(const std::string& datPath) {
     try {
         OpenArchive(module1_, datPath,
                     [&lines](int, std::int32_t, const std::string& listText) { lines << FromLatin1(listText); });
+    } catch (const std::bad_alloc&) {
+        messages_.ShowMessage(datPath + ": not enough memory to open it");
+        CloseDialog();
+        return;
     } catch (const std::exception& error) {
         messages_.ShowMessage(error.what());
         CloseDialog();
