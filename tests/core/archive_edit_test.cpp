@@ -148,8 +148,9 @@ TEST(PutFiles, RefusalsLeaveTheArchiveAsItWas) {
     }
 }
 
-// A directory that reading refuses, stray bytes outside every entry, a directory other than the
-// one the caller read, too many entries: nothing is written.
+// A directory that reading refuses, stray bytes outside every entry, too many entries, a
+// write-protected archive, a directory other than the
+// one the caller read: nothing is written.
 TEST(PutFiles, ArchivesThatCannotBeEditedAreNotTouched) {
     const ScratchFolder folder;
     const std::string file = folder.Write("NEW.SHP", Bytes("new"));
@@ -183,6 +184,10 @@ TEST(PutFiles, ArchivesThatCannotBeEditedAreNotTouched) {
     }
 
     const std::string path = folder.Write("PANZER2.DAT", archive);
+    ::chmod(path.c_str(), 0444);
+    EXPECT_EQ(ErrorMessageOf([&] { Put(path, {{file, ""}}); }),
+              path + ": the archive is write-protected; it was left as it was");
+    ::chmod(path.c_str(), 0644);
     const DatDirectory opened = ReadDatDirectory(path);
     folder.Write("PANZER2.DAT", BuildArchiveBytes({{"A.SHP", Bytes("a")}}));
     RecordingProgressWindow progress;

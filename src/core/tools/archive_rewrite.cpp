@@ -1,5 +1,7 @@
 #include "tools/archive_rewrite.h"
 
+#include <sys/stat.h>
+
 #include "archive/dat_writer.h"
 #include "shared/binary_file.h"
 #include "shared/latin1_text.h"
@@ -61,9 +63,17 @@ void RequireNoStrayBytes(const InputFile& archive, const DatDirectory& directory
     }
 }
 
+void RequireWritable(const InputFile& archive) {
+    struct stat info {};
+    if (::fstat(archive.Descriptor(), &info) == 0 && (info.st_mode & 0222) == 0) {
+        throw QuilmarkError(ShownName(archive.Path()) + ": the archive is write-protected; it was left as it was");
+    }
+}
+
 DatDirectory RewriteArchive(const InputFile& archive, const DatDirectory& directory,
                             const std::vector<RewrittenEntry>& entries, ProgressWindow& progress) {
     const std::string& archivePath = archive.Path();
+    RequireWritable(archive);
     RequireNoStrayBytes(archive, directory);
     std::vector<PlannedEntry> planned;
     planned.reserve(entries.size());

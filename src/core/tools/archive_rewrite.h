@@ -31,8 +31,12 @@ std::string ShownEntry(const RewrittenEntry& entry, const std::string& archivePa
 // offset is the file's length. Throws QuilmarkError naming the archive and the stray bytes.
 void RequireNoStrayBytes(const InputFile& archive, const DatDirectory& directory);
 
+// A write-protected archive (no write bit at all) is not to be edited, even by a user whom the
+// system would let replace it. Throws QuilmarkError naming the archive.
+void RequireWritable(const InputFile& archive);
+
 // Writes the archive at archive.Path() anew with these entries in this order, as building writes
-// one: the whole directory planned, and every limit checked, before anything is written; then the
+// one, once RequireWritable and RequireNoStrayBytes let it: the whole directory planned, and every limit checked, before anything is written; then the
 // directory and the entries' bytes into a temporary file that is flushed to disk and renamed over
 // the older archive only once it is complete. Kept entries go by kernel-side copies, a run of
 // neighbouring ones as one range. A file whose length changed since it was listed fails the run.
