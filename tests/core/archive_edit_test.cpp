@@ -149,8 +149,7 @@ TEST(PutFiles, RefusalsLeaveTheArchiveAsItWas) {
 }
 
 // A directory that reading refuses, stray bytes outside every entry, too many entries, a
-// write-protected archive, a directory other than the
-// one the caller read: nothing is written.
+// write-protected archive, a directory other than the one the caller read: nothing is written.
 TEST(PutFiles, ArchivesThatCannotBeEditedAreNotTouched) {
     const ScratchFolder folder;
     const std::string file = folder.Write("NEW.SHP", Bytes("new"));
