@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <nlohmann/json.hpp>
 
 #include "archive/dat_writer.h"
@@ -8,7 +10,13 @@
 #include "recording_progress_window.h"
 #include "reports/archive_diff.h"
 #include "reports/archive_diff_forms.h"
+#include "reports/byte_window.h"
+#include "reports/painted_runs.h"
 #include "scratch_folder.h"
+#include "shared/binary_file.h"
+#include "sprite/shp_decoder.h"
+#include "sprite/shp_encoder.h"
+#include "sprite_fixtures.h"
 #include "tools/build_dat.h"
 #include "tools/demo_archive.h"
 #include "tools/extract_all.h"
@@ -130,6 +138,29 @@ TEST(DiffArchives, LargeEntriesAreComparedAcrossTheBuffersEdges) {
     EXPECT_EQ(diff.Changed[0].A.Name, "LAST.BIN");
 }
 
+// The stretches of the threads each give their own pairs' answers; a failure in any of them
+// reaches the caller, after every thread has ended.
+TEST(SameRanges, EachPairIsAnsweredWhateverTheThreads) {
+    const ScratchFolder scratch;
+    std::vector<std::uint8_t> bytes(200000);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i % 13);
+    const InputFile a(scratch.Write("a", bytes));
+    bytes[150000] ^= 1;
+    const InputFile b(scratch.Write("b", bytes));
+    std::vector<RangePair> pairs;
+    std::vector<bool> expected;
+    for (std::int64_t at = 0; at < 200000; at += 10000) {
+        pairs.push_back({at, at, 10000});
+        expected.push_back(at != 150000);
+        pairs.push_back({at, at + 13, 1000});  // the same bytes one period on
+        expected.push_back(true);
+    }
+    for (const unsigned threads : {1u, 2u, 3u, 8u}) EXPECT_EQ(SameRanges(a, b, pairs, threads), expected) << threads;
+    pairs.insert(pairs.begin(), {199990, 199990, 20});
+    EXPECT_EQ(ErrorMessageOf([&] { SameRanges(a, b, pairs, 3); }),
+              a.Path() + ": the file ends inside an entry; it was cut since its directory was read");
+}
+
 TEST(DiffArchives, AnArchiveThatCannotBeReadIsNamed) {
     const ScratchFolder scratch;
     const std::string good = scratch.Write("GOOD.DAT", BuildArchiveBytes({}));
@@ -140,18 +171,6 @@ TEST(DiffArchives, AnArchiveThatCannotBeReadIsNamed) {
     EXPECT_EQ(progress.calls.back(), "hide");
 }
 
-}  // namespace
-}  // namespace quilmark
-
-#include <random>
-
-#include "reports/painted_runs.h"
-#include "sprite/shp_decoder.h"
-#include "sprite/shp_encoder.h"
-#include "sprite_fixtures.h"
-
-namespace quilmark {
-namespace {
 
 // A picture of 6 x 4 pixels: a ramp of indices, with a hole in its middle.
 IndexedSurface Ramp() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <thread>
 
 #include "archive/dat_directory_reader.h"
 #include "archive/dat_format.h"
@@ -15,8 +16,8 @@
 namespace quilmark {
 namespace {
 
-constexpr std::size_t kWindowSize = std::size_t{1} << 20;
-constexpr int kBarEvery = 97;
+constexpr std::int64_t kBatchBytes = std::int64_t{64} << 20;
+constexpr unsigned kMaxThreads = 4;
 
 DiffEntry EntryOf(const DatDirectory& directory, int index) {
     return {index, ListText(directory.Entries[static_cast<std::size_t>(index)]), EntrySize(directory, index)};
@@ -73,11 +74,8 @@ ArchiveDiff DiffArchives(const std::string& pathA, const std::string& pathB, Pro
     std::vector<bool> matchedB(static_cast<std::size_t>(countB), false);
 
     ArchiveDiff diff{pathA, pathB, {}, {}, {}, 0};
-    ByteWindow windowA(fileA, kWindowSize);
-    ByteWindow windowB(fileB, kWindowSize);
-    progress.SetBarRange(ProgressBarId::TotalFiles, 0, countA);
+    std::vector<std::pair<int, int>> matched;
     for (int i = 0; i < countA; ++i) {
-        if (i % kBarEvery == 0) progress.SetBarValue(ProgressBarId::TotalFiles, i);
         const std::string name = ComparableName(ListText(directoryA.Entries[static_cast<std::size_t>(i)]));
         const auto sameName = byNameB.find(name);
         std::size_t& used = usedB[name];
@@ -87,9 +85,34 @@ ArchiveDiff DiffArchives(const std::string& pathA, const std::string& pathB, Pro
         }
         const int j = sameName->second[used++];
         matchedB[static_cast<std::size_t>(j)] = true;
-        ChangedEntry entry{EntryOf(directoryA, i), EntryOf(directoryB, j), KindOfEntry(ListText(directoryA.Entries[static_cast<std::size_t>(i)])), {}, {}};
-        if (entry.A.Size == entry.B.Size &&
-            SameBytes(windowA, OffsetOf(directoryA, i), windowB, OffsetOf(directoryB, j), entry.A.Size)) {
+        matched.emplace_back(i, j);
+    }
+
+    // Entries of the same size are compared byte by byte, a batch at a time so that the bar moves.
+    std::vector<RangePair> ranges;
+    for (const auto& [i, j] : matched) {
+        if (EntrySize(directoryA, i) == EntrySize(directoryB, j)) {
+            ranges.push_back({OffsetOf(directoryA, i), OffsetOf(directoryB, j), EntrySize(directoryA, i)});
+        }
+    }
+    std::vector<bool> same;
+    progress.SetBarRange(ProgressBarId::TotalFiles, 0, static_cast<int>(ranges.size()));
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads);
+    for (std::size_t first = 0; first < ranges.size();) {
+        std::size_t end = first;
+        for (std::int64_t bytes = 0; end < ranges.size() && bytes < kBatchBytes; ++end) bytes += ranges[end].Count;
+        const std::vector<bool> batch =
+            SameRanges(fileA, fileB, std::span(ranges).subspan(first, end - first), threads);
+        same.insert(same.end(), batch.begin(), batch.end());
+        first = end;
+        progress.SetBarValue(ProgressBarId::TotalFiles, static_cast<int>(first));
+    }
+
+    std::size_t compared = 0;
+    for (const auto& [i, j] : matched) {
+        ChangedEntry entry{EntryOf(directoryA, i), EntryOf(directoryB, j),
+                           KindOfEntry(ListText(directoryA.Entries[static_cast<std::size_t>(i)])), {}, {}};
+        if (entry.A.Size == entry.B.Size && same[compared++]) {
             ++diff.Same;
             continue;
         }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <thread>
 
 #include "shared/binary_file.h"
 #include "shared/quilmark_error.h"
@@ -11,6 +13,7 @@ namespace quilmark {
 namespace {
 
 constexpr std::size_t kReadAhead = 128 * 1024;
+constexpr std::size_t kWindowSize = std::size_t{1} << 20;
 
 }  // namespace
 
@@ -45,6 +48,44 @@ bool SameBytes(ByteWindow& a, std::int64_t offsetA, ByteWindow& b, std::int64_t 
         done += static_cast<std::int64_t>(step);
     }
     return true;
+}
+
+std::vector<bool> SameRanges(const InputFile& a, const InputFile& b, std::span<const RangePair> pairs, unsigned threads) {
+    std::vector<char> same(pairs.size(), 0);  // not vector<bool>: threads write neighbouring items
+    std::int64_t total = 0;
+    for (const RangePair& pair : pairs) total += pair.Count;
+    std::vector<std::exception_ptr> failures(std::max(threads, 1u));
+    const auto compare = [&](unsigned stretch, std::size_t first, std::size_t end) {
+        try {
+            ByteWindow windowA(a, kWindowSize);
+            ByteWindow windowB(b, kWindowSize);
+            for (std::size_t k = first; k < end; ++k) {
+                same[k] = SameBytes(windowA, pairs[k].OffsetA, windowB, pairs[k].OffsetB, pairs[k].Count) ? 1 : 0;
+            }
+        } catch (...) {
+            failures[stretch] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> workers;
+    std::size_t first = 0;
+    std::int64_t done = 0;
+    for (unsigned t = 0; t < failures.size(); ++t) {
+        // Each stretch ends where its share of the bytes is reached; the last takes the rest.
+        std::size_t end = first;
+        const std::int64_t share = total * (t + 1) / static_cast<std::int64_t>(failures.size());
+        while (end < pairs.size() && (done < share || t + 1 == failures.size())) done += pairs[end++].Count;
+        if (t + 1 == failures.size()) {
+            compare(t, first, end);  // this thread takes the last stretch itself
+        } else {
+            workers.emplace_back(compare, t, first, end);
+        }
+        first = end;
+    }
+    for (std::thread& worker : workers) worker.join();
+    for (const std::exception_ptr& failure : failures) {
+        if (failure) std::rethrow_exception(failure);
+    }
+    return {same.begin(), same.end()};
 }
 
 }  // namespace quilmark

@@ -29,6 +29,19 @@ private:
     std::size_t filled_ = 0;
 };
 
+// Two ranges to compare, one in each file.
+struct RangePair {
+    std::int64_t OffsetA = 0;
+    std::int64_t OffsetB = 0;
+    std::int64_t Count = 0;
+};
+
+// For each pair, whether its two ranges hold the same bytes. The pairs are cut into up to
+// `threads` stretches of about equal bytes, each compared by a thread of its own through two
+// windows of its own, so that comparing costs no more than reading both files once. Throws
+// QuilmarkError naming the file when one ends first or cannot be read.
+std::vector<bool> SameRanges(const InputFile& a, const InputFile& b, std::span<const RangePair> pairs, unsigned threads);
+
 // True when count bytes from offsetA in a and from offsetB in b are the same, read through the two
 // windows; stops at the first difference. Throws QuilmarkError naming the file when one ends first.
 bool SameBytes(ByteWindow& a, std::int64_t offsetA, ByteWindow& b, std::int64_t offsetB, std::int64_t count);
