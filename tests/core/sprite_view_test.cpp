@@ -321,6 +321,13 @@ TEST_F(SpriteViewTest, EntriesThatCannotBeShownGiveOneMessageNamingThem) {
     }
 }
 
+TEST_F(SpriteViewTest, MessagesShowControlCharactersOfEntryNamesEscaped) {
+    Open({{"A\x1B[2J.SHP", testing::ShpEntryWithTable(0, {})}});
+    Show("A\x1B[2J.SHP");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("A\\x1B[2J.SHP: the picture count 0", 0), 0u) << messages[0];
+}
+
 TEST_F(SpriteViewTest, ArchiveThatCannotBeReadEndsTheSeriesWithAMessage) {
     OpenSprite(BuildShpEntry(SolidPictures(2)));
     std::filesystem::remove(ArchivePath());

@@ -4,6 +4,7 @@
 
 #include "shared/latin1_text.h"
 #include "shared/quilmark_error.h"
+#include "shared/shown_text.h"
 
 namespace quilmark {
 
@@ -17,7 +18,7 @@ EntryPlace PlaceOfEntry(const DatDirectory& directory, int index, const std::str
 
 std::string EntryNameInMessages(const DatDirectory& directory, int index) {
     if (index < 0 || index >= directory.RecordCount) return "entry #" + std::to_string(index);
-    return Latin1ToUtf8(TrimBlanks(ListText(directory.Entries[static_cast<std::size_t>(index)])));
+    return ShownName(Latin1ToUtf8(TrimBlanks(ListText(directory.Entries[static_cast<std::size_t>(index)]))));
 }
 
 std::vector<std::uint8_t> ReadEntryData(const InputFile& archive, const DatDirectory& directory, int index) {

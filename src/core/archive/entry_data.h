@@ -19,8 +19,8 @@ struct EntryPlace {
 // Throws QuilmarkError naming archivePath when index is no entry (the EndRecord is none).
 EntryPlace PlaceOfEntry(const DatDirectory& directory, int index, const std::string& archivePath);
 
-// The entry's list text without surrounding blanks, as UTF-8: how messages about it name it;
-// "entry #<index>" for an index that names no record.
+// The entry's list text without surrounding blanks, as UTF-8 with control characters escaped
+// (ShownName): how messages about it name it; "entry #<index>" for an index that names no record.
 std::string EntryNameInMessages(const DatDirectory& directory, int index);
 
 // The bytes of entry index in one read. Throws QuilmarkError naming the archive and the entry
