@@ -57,6 +57,12 @@ std::string ArchiveFileName(const std::vector<FolderFile>& files, const std::str
 
 }  // namespace
 
+std::string ArchivableName(const std::string& fileName, const std::string& shownFile) {
+    const std::optional<std::string> latin1 = FileNameAsLatin1(fileName);
+    if (!latin1) throw QuilmarkError(shownFile + ": the name holds a character that an archive cannot store (Latin-1 only)");
+    return *latin1;
+}
+
 bool IsOlderArchiveName(const std::string& fileName, const std::string& newDatName) {
     const std::optional<std::string> latin1 = FileNameAsLatin1(fileName);
     return latin1 && Latin1UpperText(*latin1) == Latin1UpperText(newDatName);
@@ -77,12 +83,7 @@ BuildResult BuildDat(const std::string& workFolder, const std::string& newDatNam
     std::vector<PlannedFile> planned;
     planned.reserve(files.size());
     for (const FolderFile& file : files) {
-        const std::optional<std::string> latin1 = FileNameAsLatin1(file.Name);
-        if (!latin1) {
-            throw QuilmarkError(ShownName(workFolder + file.Name) +
-                                ": the name holds a character that an archive cannot store (Latin-1 only)");
-        }
-        planned.push_back({*latin1, file.Size});
+        planned.push_back({ArchivableName(file.Name, ShownName(workFolder + file.Name)), file.Size});
     }
     DatDirectory directory;
     try {

@@ -18,6 +18,10 @@ struct BuildResult {
     std::int64_t Length = 0;
 };
 
+// The Latin-1 name an archive stores a file under, by FileNameAsLatin1. Throws QuilmarkError,
+// naming shownFile, for a name with a character beyond Latin-1.
+std::string ArchivableName(const std::string& fileName, const std::string& shownFile);
+
 // True for the older archive that a build of newDatName replaces: the same name in any letter case.
 bool IsOlderArchiveName(const std::string& fileName, const std::string& newDatName);
 

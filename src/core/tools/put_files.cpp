@@ -13,6 +13,7 @@
 #include "shared/quilmark_error.h"
 #include "shared/shown_text.h"
 #include "tools/archive_rewrite.h"
+#include "tools/build_dat.h"
 #include "tools/extract_all.h"
 #include "tools/tool_progress.h"
 
@@ -39,11 +40,7 @@ std::int64_t ListedLength(const std::string& path) {
 NameField NameFieldFor(const FileToPut& file) {
     const std::string name = file.StoredAs.empty() ? LastPathPart(file.Path) : file.StoredAs;
     const std::string shown = ShownName(file.Path) + (file.StoredAs.empty() ? "" : " (as \"" + ShownName(name) + "\")");
-    const std::optional<std::string> latin1 = FileNameAsLatin1(name);
-    if (!latin1) {
-        throw QuilmarkError(shown + ": the name holds a character that an archive cannot store (Latin-1 only)");
-    }
-    const NameField field = StoredName(*latin1);
+    const NameField field = StoredName(ArchivableName(name, shown));
     // What extraction would make of the stored name: an entry it cannot write back is refused here.
     const std::string fileName = Latin1ToUtf8(EntryFileName(DatEntry{0, field}));
     if (const std::string reason = UnsafeFileNameReason(fileName); !reason.empty()) {
