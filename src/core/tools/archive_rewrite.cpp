@@ -10,6 +10,7 @@
 #include "shared/shown_text.h"
 #include "tools/listed_file.h"
 #include "tools/replacing_file.h"
+#include "tools/temporary_files.h"
 
 namespace quilmark {
 namespace {
@@ -75,6 +76,7 @@ DatDirectory RewriteArchive(const InputFile& archive, const DatDirectory& direct
     const std::string& archivePath = archive.Path();
     RequireWritable(archive);
     RequireNoStrayBytes(archive, directory);
+    RemoveStaleTemporaryFiles(FolderOf(archivePath));
     std::vector<PlannedEntry> planned;
     planned.reserve(entries.size());
     for (const RewrittenEntry& entry : entries) {

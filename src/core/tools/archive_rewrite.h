@@ -36,7 +36,8 @@ void RequireNoStrayBytes(const InputFile& archive, const DatDirectory& directory
 void RequireWritable(const InputFile& archive);
 
 // Writes the archive at archive.Path() anew with these entries in this order, as building writes
-// one, once RequireWritable and RequireNoStrayBytes let it: the whole directory planned, and every limit checked, before anything is written; then the
+// one, once RequireWritable and RequireNoStrayBytes let it, and after removing the temporary
+// files that killed runs left beside it: the whole directory planned, and every limit checked, before anything is written; then the
 // directory and the entries' bytes into a temporary file that is flushed to disk and renamed over
 // the older archive only once it is complete. Kept entries go by kernel-side copies, a run of
 // neighbouring ones as one range. A file whose length changed since it was listed fails the run.
