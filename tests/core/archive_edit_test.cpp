@@ -148,6 +148,20 @@ TEST(PutFiles, RefusalsLeaveTheArchiveAsItWas) {
     }
 }
 
+// The archive under its own name, or through a link: it would only grow by its older self.
+TEST(PutFiles, TheArchiveItselfIsRefused) {
+    const BuiltArchive built(kFiles);
+    const Data before = ReadAll(built.Path);
+    const ScratchFolder other;
+    const std::string link = other.File("LINK.DAT");
+    fs::create_symlink(built.Path, link);
+    for (const std::string& path : {built.Path, link}) {
+        EXPECT_EQ(ErrorMessageOf([&] { Put(built.Path, {{path, ""}}); }),
+                  path + ": is the archive itself, which cannot be put into itself");
+    }
+    EXPECT_EQ(ReadAll(built.Path), before);
+}
+
 // A directory that reading refuses, stray bytes outside every entry, too many entries, a
 // write-protected archive, a directory other than the one the caller read: nothing is written.
 TEST(PutFiles, ArchivesThatCannotBeEditedAreNotTouched) {
@@ -209,6 +223,12 @@ TEST(PutFiles, AFileThatChangesSizeWhileItIsCopiedFailsTheRun) {
     EXPECT_EQ(message, file + ": the file changed its size while the archive was being made (1000 bytes when listed, "
                               "1001 now); " + built.Path + " was left as it was");
     EXPECT_EQ(ReadAll(built.Path), before);
+}
+
+TEST(RemoveEntries, TheQuestionNamesTheEntryAndTheArchive) {
+    const BuiltArchive built(kFiles);
+    EXPECT_EQ(RemoveEntryQuestion(built.Path, ReadDatDirectory(built.Path), 1),
+              "Remove the entry \"BRAVO.PAL\" (#1) from " + built.Path + "?\nThe archive is written anew without it.");
 }
 
 TEST(RemoveEntries, DroppingEveryEntryLeavesTheEndRecordAlone) {

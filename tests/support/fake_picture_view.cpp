@@ -46,8 +46,9 @@ void FakeGrid::SetBoxBackground(int box, ColourValue colour) {
 
 void FakeGrid::SetBoxToolTip(int box, const std::string& text) { Box(box).ToolTip = text; }
 
-PictureSurface& FakeGrid::BoxSurface(int box, const Palette&) {
+PictureSurface& FakeGrid::BoxSurface(int box, const Palette& palette) {
     FakeBox& target = Box(box);
+    target.PaintedIn = palette;
     const int width = target.Width / unitsPerPixel_;
     const int height = target.Height / unitsPerPixel_;
     if (!target.Image || target.Image->Width() != width || target.Image->Height() != height) {

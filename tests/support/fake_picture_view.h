@@ -28,6 +28,7 @@ struct FakeBox {
     int Clears = 0;
     // What was painted since the last clear, one picture pixel per screen pixel.
     std::unique_ptr<IndexedSurface> Image;
+    Palette PaintedIn{};  // the colours of the last painting
 };
 
 // Records what the picture view does to its boxes. Box 0 is the template.

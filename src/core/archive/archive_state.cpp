@@ -15,13 +15,21 @@ std::int32_t PaletteEntryOffset(const DatDirectory& directory) {
     return offset;
 }
 
+Palette KeptGamePalette(const ArchiveState& state) {
+    if (state.GamePaletteRead) return PaletteFromBytes(state.PaletteBytes);
+    Palette builtin{};
+    LoadBuiltinPalette(builtin);
+    return builtin;
+}
+
 void OpenArchive(ArchiveState& state, const std::string& datPath, const DirectoryRecordCallback& onRecord) {
     if (!FileExists(datPath)) throw QuilmarkError(ArchiveNotFoundMessage(datPath));
 
     DatDirectory directory = ReadDatDirectory(datPath);
     const std::int32_t paletteOffset = PaletteEntryOffset(directory);
     PaletteBytes paletteBytes = state.PaletteBytes;
-    Palette palette = state.Palette;
+    // A palette chosen for viewing belongs to the archive it came from.
+    Palette palette = state.ChosenPalette.Source == PaletteSource::GamePal ? state.Palette : KeptGamePalette(state);
     LoadArchivePalette(datPath, paletteOffset, paletteBytes, palette);
 
     if (onRecord) ForEachRecord(directory, onRecord);
@@ -30,6 +38,8 @@ void OpenArchive(ArchiveState& state, const std::string& datPath, const Director
     state.PaletteOffset = paletteOffset;
     state.PaletteBytes = paletteBytes;
     state.Palette = palette;
+    state.ChosenPalette = PaletteChoice{};
+    state.GamePaletteRead = state.GamePaletteRead || paletteOffset > 0;
 }
 
 }  // namespace quilmark

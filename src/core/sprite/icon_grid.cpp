@@ -15,6 +15,7 @@ void ClearIconGrid(SpriteViewState& state, PictureBoxGrid& grid, MainWindowContr
     state.SingleView = false;
     grid.RepaintFrame();
     state.Layout = GridLayout{};
+    state.Shown = GridContent::Nothing;
 }
 
 void PlaceBox(SpriteViewState& state, PictureBoxGrid& grid, int width, int height, const PictureHeader& header) {

@@ -1,5 +1,6 @@
 #include "sprite/picture_series.h"
 
+#include <algorithm>
 #include <new>
 #include <optional>
 
@@ -151,6 +152,7 @@ void ShowPictureSeries(PictureView& view) {
         state.PicturePositions.clear();
     }
     state.FirstPictureShown = state.NextPicture;
+    state.Shown = GridContent::Series;
 
     const std::string entryName = EntryNameInMessages(directory, entryIndex);
     try {
@@ -175,6 +177,39 @@ void ShowPictureSeries(PictureView& view) {
         state.SeriesDone = true;
     }
     EndSeries(view);
+}
+
+void RepaintSeries(PictureView& view) {
+    SpriteViewState& state = view.Sprite();
+    if (state.Shown != GridContent::Series || !state.PictureTableRead) return;
+    const DatDirectory& directory = view.Archive().DatDirectory;
+    // Box b holds picture FirstPictureShown + b - 1; a picture with format errors left its box empty.
+    const std::int64_t boxes =
+        std::min<std::int64_t>(std::int64_t{state.LastPictureShown} - state.FirstPictureShown + 1,
+                               LoadedBoxes(state, view.Grid));
+    const std::string entryName = EntryName(directory, state.PictureTableEntry);
+    try {
+        const InputFile archive(view.Archive().DatPath);
+        const EntryPlace place = PlaceOfEntry(directory, state.PictureTableEntry, archive.Path());
+        const ShpPictureReader pictures(archive, place, entryName);
+        for (int box = 1; box <= boxes; ++box) {
+            const std::int64_t number = std::int64_t{state.FirstPictureShown} + box - 1;
+            if (number < 1 || number > state.PictureCount ||
+                number >= static_cast<std::int64_t>(state.PicturePositions.size())) {
+                continue;
+            }
+            const std::int64_t pictureOffset = state.PicturePositions[static_cast<std::size_t>(number)] - 1 - place.Offset;
+            const std::optional<PictureHeader> header = pictures.HeaderAt(pictureOffset);
+            if (!header || JudgePicture(*header) != PictureKind::WellFormed) continue;
+            view.Grid.ClearBox(box);
+            pictures.DecodeAt(pictureOffset, *header, view.Grid.BoxSurface(box, view.Archive().Palette));
+        }
+    } catch (const QuilmarkError& error) {
+        view.Messages.ShowMessage(error.what());
+    } catch (const std::bad_alloc&) {
+        view.Messages.ShowMessage(entryName + ": not enough memory to paint the pictures again");
+    }
+    view.Grid.RepaintFrame();
 }
 
 }  // namespace quilmark

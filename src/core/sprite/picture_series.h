@@ -16,6 +16,12 @@ namespace quilmark {
 // the series then ends, or, for a picture with format errors, goes on with the next one.
 void ShowPictureSeries(PictureView& view);
 
+// Paints the pictures of the series on screen again in the colours in use, each into the box that
+// holds it; sizes, places and which boxes are shown stay as they are. Does nothing unless the
+// series came from the archive that is open (its picture table is still there). A problem is
+// shown as one message naming the entry.
+void RepaintSeries(PictureView& view);
+
 // The box of a picture: Cols + 3 by Rows + 3 pixels, in screen units.
 struct BoxSize {
     std::int64_t Width = 0;

@@ -30,6 +30,9 @@ struct GridLayout {
     std::int32_t RowHeight = 0;
 };
 
+// What the grid's boxes hold.
+enum class GridContent { Nothing, Series, PaletteChart };
+
 // The state of the picture view shared by the series, navigation, animation, entry selection
 // and the icon data window. Picture and box numbers count from 1.
 struct SpriteViewState {
@@ -65,6 +68,7 @@ struct SpriteViewState {
         PicturePositions.clear();
         PictureTableEntry = -1;
     }
+    GridContent Shown = GridContent::Nothing;
 };
 
 }  // namespace quilmark

@@ -21,4 +21,7 @@ std::string ArchiveEditCaption(const std::string& action, const std::string& arc
 // The message at an edit's end: the archive, what was done, and how many entries it holds now.
 std::string ArchiveEditMessage(const std::string& archivePath, const std::string& done, const DatDirectory& directory);
 
+// The question before entry index is removed: it names the entry and the archive.
+std::string RemoveEntryQuestion(const std::string& archivePath, const DatDirectory& directory, int index);
+
 }  // namespace quilmark

@@ -25,13 +25,19 @@ std::string LastPathPart(const std::string& path) {
 }
 
 // A file's length, taken without opening it, so that a FIFO or a device is refused rather than
-// waited on or read without end.
-std::int64_t ListedLength(const std::string& path) {
+// waited on or read without end. The archive itself (under any name) is refused too: it would
+// only grow by a copy of its older self.
+std::int64_t ListedLength(const std::string& path, const InputFile& archive) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
         throw QuilmarkError(ShownName(path) + ": cannot read: " + SystemErrorText(errno));
     }
     if (!S_ISREG(info.st_mode)) throw QuilmarkError(ShownName(path) + ": is not a file");
+    struct stat archiveInfo {};
+    if (::fstat(archive.Descriptor(), &archiveInfo) == 0 && archiveInfo.st_dev == info.st_dev &&
+        archiveInfo.st_ino == info.st_ino) {
+        throw QuilmarkError(ShownName(path) + ": is the archive itself, which cannot be put into itself");
+    }
     return info.st_size;
 }
 
@@ -124,7 +130,7 @@ ArchiveEditResult PutFiles(const std::string& archivePath, const DatDirectory& o
                                 " goes under the same name, \"" + ShownName(Latin1ToUtf8(ListText(DatEntry{0, field}))) +
                                 "\"; an archive edit puts one file under each name");
         }
-        const std::int64_t size = ListedLength(file.Path);
+        const std::int64_t size = ListedLength(file.Path, archive);
         if (const auto existing = byStoredName.find(stored); existing != byStoredName.end()) {
             RewrittenEntry& entry = kept[existing->second];
             entry = FileEntry(entry.Name, file.Path, size);

@@ -2,6 +2,7 @@
 
 #include "shared/number_forms.h"
 #include "sprite/icon_grid.h"
+#include "sprite/picture_series.h"
 
 namespace quilmark {
 
@@ -22,6 +23,7 @@ void ShowPaletteGrid(PictureView& view) {
         grid.SetBoxVisible(box, false);
     }
 
+    state.Shown = GridContent::PaletteChart;
     const Palette& palette = view.Archive().Palette;
     int column = 0;
     int row = 0;
@@ -40,6 +42,20 @@ void ShowPaletteGrid(PictureView& view) {
         grid.MoveBox(box, left, top);
         grid.SetBoxVisible(box, true);
         grid.SetBoxToolTip(box, PaletteToolTip(colour, palette[static_cast<std::size_t>(colour)]));
+    }
+}
+
+void RepaintInPaletteInUse(PictureView& view) {
+    switch (view.Sprite().Shown) {
+        case GridContent::PaletteChart:
+            ShowPaletteGrid(view);
+            view.Grid.RepaintFrame();
+            break;
+        case GridContent::Series:
+            RepaintSeries(view);
+            break;
+        case GridContent::Nothing:
+            break;
     }
 }
 

@@ -19,6 +19,10 @@ inline constexpr int kPaletteColumns = 16;
 // tool-tip; Text2 and Text3 name the chart.
 void ShowPaletteGrid(PictureView& view);
 
+// Paints what the grid shows again in the colours in use: the palette chart, or the pictures of
+// the series on screen where they came from the archive that is open.
+void RepaintInPaletteInUse(PictureView& view);
+
 // "Palette #  17 : (red= 252, green= 84, blue= 0)"
 std::string PaletteToolTip(int colourNumber, ColourValue colour);
 
