@@ -16,6 +16,7 @@
 #include "module1.h"
 #include "shell/form1.h"
 #include "shell/screen_units.h"
+#include "shell/user_choices.h"
 #include "sprite/picture_box.h"
 #include "sprite/qt_picture_box_grid.h"
 #include "sprite/shp_decoder.h"
@@ -56,15 +57,25 @@ public:
     void ShowMessage(const std::string& text) override { throw std::runtime_error(text); }
 };
 
+// The benchmarks never choose a file nor answer a question.
+class NoChoices : public gui::UserChoices {
+public:
+    std::vector<std::string> ChooseFilesToOpen(const std::string&, const std::string&) override { return {}; }
+    std::optional<std::string> ChooseArchiveToOpen(const std::string&, const std::string&) override { return {}; }
+    std::optional<std::string> ChooseFileToSave(const std::string&, const std::string&) override { return {}; }
+    bool Confirm(const std::string&) override { return false; }
+};
+
 // The main window over an archive with the sprite entry at line 0, shown and at rest.
 struct Window {
     std::filesystem::path Folder = std::filesystem::temp_directory_path() / "quilmark-bench-view";
     Module1 State;
     SilentMessages Messages;
+    NoChoices Choices;
     gui::Form1 Form;
 
     explicit Window(QSize size)
-        : Form(State, Messages, PrepareFolder(Folder)) {
+        : Form(State, Messages, Choices, PrepareFolder(Folder)) {
         const std::string archive = (Folder / "PANZER2.DAT").string();
         const std::vector<std::uint8_t> bytes = BuildArchiveBytes({{"VEHICLE.SHP", SpriteEntry()}, {"END.TXT", {}}});
         FILE* file = std::fopen(archive.c_str(), "wb");
@@ -82,7 +93,7 @@ struct Window {
 
     static gui::ShellSettings PrepareFolder(const std::filesystem::path& folder) {
         std::filesystem::create_directories(folder);
-        return {folder.string(), folder.string(), {"/"}};
+        return {folder.string(), folder.string(), {"/"}, ""};  // no recent archives kept
     }
     static void Settle() {
         for (int i = 0; i < 5; ++i) QApplication::processEvents();

@@ -3,6 +3,7 @@
 
 #include "archive/form2.h"
 #include "module1.h"
+#include "shell/dialog_choices.h"
 #include "shell/form1.h"
 #include "shell/message_box_sink.h"
 #include "shell/shell_settings.h"
@@ -16,7 +17,8 @@ int main(int argc, char* argv[]) {
 
     quilmark::Module1 module1;
     quilmark::gui::MessageBoxSink messages;
-    quilmark::gui::Form1 form1(module1, messages, quilmark::gui::ShellSettings::FromSystem());
+    quilmark::gui::DialogChoices choices;
+    quilmark::gui::Form1 form1(module1, messages, choices, quilmark::gui::ShellSettings::FromSystem());
     form1.show();
 
     const QStringList arguments = QApplication::arguments();

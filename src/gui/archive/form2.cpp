@@ -119,6 +119,8 @@ void Form2::OpenFromCommandLine(const std::string& path) {
     ReadArchive(FileExists(absolute) ? absolute : ArchivePathInFolder(folder, name));
 }
 
+void Form2::ReadArchiveFile(const std::string& datPath) { ReadArchive(datPath); }
+
 // The read sequence. A failure of any kind (missing file, refused directory, unreadable file)
 // shows its message and leaves the archive that was open, its list, count and menu items, as
 // they were; either way the dialog closes.

@@ -47,6 +47,10 @@ public:
     // list moves to the archive's folder, and a PANZER2.DAT or MODGEN.DAT picks its option.
     void OpenFromCommandLine(const std::string& path);
 
+    // The read sequence for the archive at datPath, the dialog's folder and option left as they
+    // are: how the main window reads the open archive again after changing it.
+    void ReadArchiveFile(const std::string& datPath);
+
 signals:
     // A read begins; what the main window shows of the open archive is to stand still.
     void aboutToRead();

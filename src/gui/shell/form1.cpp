@@ -1,6 +1,7 @@
 #include "shell/form1.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -17,6 +18,7 @@
 #include <exception>
 
 #include "archive/form2.h"
+#include "reports/archive_diff_window.h"
 #include "archive/palette.h"
 #include "reports/form6.h"
 #include "shared/number_forms.h"
@@ -33,6 +35,7 @@
 #include "viewer/entry_selection.h"
 #include "viewer/icon_data.h"
 #include "viewer/icon_name_table.h"
+#include "viewer/palette_choice.h"
 
 namespace quilmark::gui {
 
@@ -62,8 +65,13 @@ QString Form1::VersionCaption() {
                     SignPadded(QUILMARK_VERSION_REVISION));
 }
 
-Form1::Form1(Module1& module1, MessageSink& messages, const ShellSettings& settings)
-    : module1_(module1), messages_(messages), units_(ScreenUnits::FromDisplay()) {
+Form1::Form1(Module1& module1, MessageSink& messages, UserChoices& choices, const ShellSettings& settings)
+    : module1_(module1),
+      messages_(messages),
+      choices_(choices),
+      recentStore_(settings.RecentArchivesFile),
+      recent_(recentStore_.Load()),
+      units_(ScreenUnits::FromDisplay()) {
     setObjectName("Form1");
     setFont(WindowFont());
     auto* client = new QWidget(this);
@@ -73,7 +81,11 @@ Form1::Form1(Module1& module1, MessageSink& messages, const ShellSettings& setti
     grid_ = std::make_unique<QtPictureBoxGrid>(*controls_.Frame1, *controls_.shp_image0, DevicePixels::FromDisplay());
     pictureControls_ = std::make_unique<Form1PictureControls>(controls_, *grid_);
     list1Events_ = new ListClickEvents(*controls_.List1);
+    CreateRecentItems();
     ConnectHandlers();
+    // A file dropped anywhere on the window opens; the fields do not take it as text.
+    for (QWidget* child : findChildren<QWidget*>()) child->setAcceptDrops(false);
+    setAcceptDrops(true);
 
     resize(units_.ToPixelsX(kClientWidthUnits), units_.ToPixelsY(kClientHeightUnits) + menuBar()->sizeHint().height());
     if (const QScreen* screen = QGuiApplication::primaryScreen(); screen != nullptr) {
@@ -110,6 +122,8 @@ void Form1::StartUp(const ShellSettings& settings) {
     // The pictures' boxes are sized on the screen's real pixels.
     module1_.Program.UnitsPerPixelX = static_cast<std::int16_t>(grid_->Pixels().UnitsPerPixelX);
     module1_.Program.UnitsPerPixelY = static_cast<std::int16_t>(grid_->Pixels().UnitsPerPixelY);
+    FillRecentMenu();
+    FillPaletteMenu();
     updateActions();
     controls_.Text6->hide();
     module1_.Sprite.CurrentPicture = 0;
@@ -123,9 +137,13 @@ void Form1::ConnectHandlers() {
     connect(menus_.mnu_make, &QAction::triggered, this, &Form1::mnu_make_Click);
     connect(menus_.mnu_save, &QAction::triggered, this, &Form1::mnu_save_Click);
     connect(menus_.mnu_read_filelist, &QAction::triggered, this, &Form1::mnu_read_filelist_Click);
+    connect(menus_.mnu_put, &QAction::triggered, this, &Form1::mnu_put_Click);
+    connect(menus_.mnu_remove, &QAction::triggered, this, &Form1::mnu_remove_Click);
+    connect(menus_.mnu_diff, &QAction::triggered, this, &Form1::mnu_diff_Click);
 
     connect(list1Events_, &ListClickEvents::click, this, &Form1::List1_Click);
     connect(list1Events_, &ListClickEvents::doubleClick, this, &Form1::List1_DblClick);
+    connect(controls_.List1, &QListWidget::itemSelectionChanged, this, &Form1::updateActions);
 
     connect(controls_.Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
     connect(controls_.Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
@@ -152,6 +170,24 @@ void Form1::updateActions() {
     menus_.mnu_open->setEnabled(true);
     menus_.mnu_exit->setEnabled(true);
     menus_.mnu_make->setEnabled(true);
+
+    menus_.mnu_put->setEnabled(archiveOpen);
+    menus_.mnu_remove->setEnabled(archiveOpen && SelectedEntryLine() >= 0);
+    menus_.mnu_diff->setEnabled(archiveOpen);
+    menus_.mnu_recent->menuAction()->setEnabled(!recent_.empty());
+
+    // The palette items stand in the order OfferedPalettes gives, which only opening changes.
+    const std::vector<OfferedPalette> offered = OfferedPalettes(module1_.Archive);
+    const QList<QAction*> items = menus_.mnu_palettes->actions();
+    for (qsizetype i = 0; i < items.size() && i < static_cast<qsizetype>(offered.size()); ++i) {
+        items[i]->setEnabled(offered[static_cast<std::size_t>(i)].Enabled);
+        items[i]->setChecked(offered[static_cast<std::size_t>(i)].InUse);
+    }
+}
+
+int Form1::SelectedEntryLine() const {
+    const int line = SelectedLine(*controls_.List1);
+    return line >= 0 && line < module1_.Archive.DatDirectory.RecordCount - 1 ? line : -1;
 }
 
 void Form1::ShowReadArchive(const QStringList& listLines) {
@@ -159,7 +195,12 @@ void Form1::ShowReadArchive(const QStringList& listLines) {
     list.clear();
     list.addItems(listLines);
     controls_.Text1->setText(FromUtf8(PlainNumber(module1_.Archive.DatDirectory.RecordCount - 1)));
+    RememberOpenedArchive();
+    FillPaletteMenu();
+    // Opening returns to GAME.PAL; what the grid shows stays as it was painted.
+    pictureControls_->SetFrameCaptionNote(PaletteCaptionNote(module1_.Archive));
     updateActions();
+    emit paletteChanged();
 }
 
 void Form1::LayOutForOuterSize(int widthUnits, int heightUnits) {

@@ -2,18 +2,23 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "shared/message_sink.h"
 #include "module1.h"
 #include "shell/form1_controls.h"
 #include "shell/form1_menus.h"
+#include "shell/recent_archives_store.h"
 #include "shell/screen_units.h"
 #include "shell/shell_settings.h"
 #include "sprite/picture_view.h"
 
 namespace quilmark::gui {
 
+class ArchiveDiffWindow;
 class Form1PictureControls;
 class Form2;
 class Form3;
@@ -22,6 +27,7 @@ class Form5;
 class Form6;
 class ListClickEvents;
 class QtPictureBoxGrid;
+class UserChoices;
 
 // The main window and the program's start-up object: the entry list, the picture view with its
 // buttons and fields, and the menus that open the other windows. Creating it runs the start-up;
@@ -29,12 +35,13 @@ class QtPictureBoxGrid;
 //
 // The shared state, the message sink, the controls, the picture box grid, the open dialog and
 // the progress window are all reachable from here; the handlers of the picture view, the entry
-// list and the tools menus are the slots below.
+// list and the tools menus are the slots below. File choosers and confirmations go through the
+// injected UserChoices, as messages go through the message sink.
 class Form1 : public QMainWindow {
     Q_OBJECT
 
 public:
-    Form1(Module1& module1, MessageSink& messages, const ShellSettings& settings);
+    Form1(Module1& module1, MessageSink& messages, UserChoices& choices, const ShellSettings& settings);
     ~Form1() override;
 
     Module1& module1() const { return module1_; }
@@ -50,6 +57,11 @@ public:
     Form4& form4();
     Form5& form5();
     Form6& form6();
+    // The differences window, created the first time a comparison is shown.
+    ArchiveDiffWindow& diffWindow();
+
+    // The archives opened last, most recent first, as File > Recent archives lists them.
+    const std::vector<std::string>& RecentArchives() const { return recent_; }
 
     // "Quilmark - " and the version numbers in sign-padded form.
     static QString VersionCaption();
@@ -68,6 +80,13 @@ public slots:
     void mnu_make_Click();
     void mnu_save_Click();
     void mnu_read_filelist_Click();
+    void mnu_put_Click();
+    void mnu_remove_Click();
+    void mnu_diff_Click();
+    // File > Recent archives, item `item` (from 0).
+    void mnu_recent_Click(int item);
+    // View, palette `item` (from 0) of those the open archive offers.
+    void mnu_palette_Click(int item);
 
     // Entry list.
     void List1_Click();
@@ -85,7 +104,14 @@ public slots:
     void Text5_LostFocus();
     void shp_image_DblClick(int box);
 
+signals:
+    // The colours in use changed (a palette was chosen, or an archive opened); whatever paints
+    // pictures in them follows.
+    void paletteChanged();
+
 protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -94,11 +120,23 @@ private:
     void StartUp(const ShellSettings& settings);
     void ConnectHandlers();
     void ShowReadArchive(const QStringList& listLines);
+    // The selected line when it is an entry (the EndRecord's empty last line is none); else -1.
+    int SelectedEntryLine() const;
+    void CreateRecentItems();
+    void RememberOpenedArchive();
+    void FillRecentMenu();
+    void FillPaletteMenu();
+    // Runs a put or a remove with the progress window, then reads the archive again.
+    void RunArchiveEdit(const std::function<std::string(ProgressWindow&)>& edit);
     // What the picture view's handlers work on.
     PictureView View();
 
     Module1& module1_;
     MessageSink& messages_;
+    UserChoices& choices_;
+    RecentArchivesStore recentStore_;
+    std::vector<std::string> recent_;
+    bool recentFailureShown_ = false;
     ScreenUnits units_;
     Form1Controls controls_;
     Form1Menus menus_;
@@ -109,6 +147,7 @@ private:
     std::unique_ptr<Form4> form4_;
     std::unique_ptr<Form5> form5_;
     std::unique_ptr<Form6> form6_;
+    std::unique_ptr<ArchiveDiffWindow> diffWindow_;
     ListClickEvents* list1Events_ = nullptr;
 };
 

@@ -10,8 +10,10 @@ struct ShellSettings {
     std::string AppFolder;         // the program file's folder, where iconlist.csv is looked for
     std::string OpenDialogFolder;  // where the open dialog's folder list starts
     std::vector<std::string> Drives;
+    // Where the recent archives are kept between runs; empty: for this run only.
+    std::string RecentArchivesFile;
 
-    // The program's folder, the user's home folder and the mounted volumes.
+    // The program's folder, the user's home folder, the mounted volumes and the user's settings.
     static ShellSettings FromSystem();
 };
 

@@ -24,7 +24,7 @@ void SetFieldText(QLineEdit& field, const std::string& text, QtPictureBoxGrid& g
 }  // namespace
 
 Form1PictureControls::Form1PictureControls(const Form1Controls& controls, QtPictureBoxGrid& grid)
-    : controls_(controls), grid_(grid) {}
+    : controls_(controls), grid_(grid), caption_(ToUtf8(controls.Frame1->title())) {}
 
 void Form1PictureControls::SetText2(const std::string& text) { SetFieldText(*controls_.Text2, text, grid_); }
 void Form1PictureControls::SetText3(const std::string& text) { SetFieldText(*controls_.Text3, text, grid_); }
@@ -42,8 +42,18 @@ void Form1PictureControls::SetText6Visible(bool visible) {
 }
 
 void Form1PictureControls::SetFrameCaption(const std::string& caption) {
+    caption_ = caption;
+    ShowFrameCaption();
+}
+
+void Form1PictureControls::SetFrameCaptionNote(const std::string& note) {
+    note_ = note;
+    ShowFrameCaption();
+}
+
+void Form1PictureControls::ShowFrameCaption() {
     // A frame's title takes "&" as the mark of a shortcut key; entry names mean the character.
-    controls_.Frame1->setTitle(FromUtf8(caption).replace('&', "&&"));
+    controls_.Frame1->setTitle(FromUtf8(caption_ + note_).replace('&', "&&"));
 }
 
 void Form1PictureControls::SetButtonEnabled(ViewButton button, bool enabled) {

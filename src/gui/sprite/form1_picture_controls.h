@@ -22,13 +22,19 @@ public:
     void SetText6(const std::string& text) override;
     void SetText6Visible(bool visible) override;
     void SetFrameCaption(const std::string& caption) override;
+    // What the caption ends with while a palette chosen by the user is in use; "" for none.
+    void SetFrameCaptionNote(const std::string& note);
     void SetButtonEnabled(ViewButton button, bool enabled) override;
     void SetTimerInterval(int milliseconds) override;
     void SetTimerEnabled(bool enabled) override;
 
 private:
+    void ShowFrameCaption();
+
     const Form1Controls& controls_;
     QtPictureBoxGrid& grid_;
+    std::string caption_;
+    std::string note_;
 };
 
 }  // namespace quilmark::gui

@@ -1,0 +1,49 @@
+#include "shell/dialog_choices.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "shell/display_text.h"
+#include "shell/message_box_sink.h"
+
+namespace quilmark::gui {
+
+namespace {
+
+std::optional<std::string> Chosen(const QString& path) {
+    if (path.isEmpty()) return std::nullopt;
+    return ToUtf8(path);
+}
+
+}  // namespace
+
+std::vector<std::string> DialogChoices::ChooseFilesToOpen(const std::string& caption, const std::string& startFolder) {
+    std::vector<std::string> files;
+    for (const QString& file :
+         QFileDialog::getOpenFileNames(QApplication::activeWindow(), FromUtf8(caption), FromUtf8(startFolder))) {
+        files.push_back(ToUtf8(file));
+    }
+    return files;
+}
+
+std::optional<std::string> DialogChoices::ChooseArchiveToOpen(const std::string& caption, const std::string& startFolder) {
+    return Chosen(QFileDialog::getOpenFileName(QApplication::activeWindow(), FromUtf8(caption), FromUtf8(startFolder),
+                                               "DAT archives (*.dat *.DAT *.Dat);;All files (*)"));
+}
+
+std::optional<std::string> DialogChoices::ChooseFileToSave(const std::string& caption, const std::string& suggestedPath) {
+    return Chosen(QFileDialog::getSaveFileName(QApplication::activeWindow(), FromUtf8(caption), FromUtf8(suggestedPath),
+                                               "Text files (*.txt);;All files (*)"));
+}
+
+bool DialogChoices::Confirm(const std::string& question) {
+    QMessageBox box(QMessageBox::Question, kMessageTitle, ForDisplay(question), QMessageBox::Yes | QMessageBox::No,
+                    QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    // Removing is what cannot be undone, so a stray Enter keeps the entry.
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+}  // namespace quilmark::gui

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "shell/user_choices.h"
+
+namespace quilmark::gui {
+
+// The choices as the user meets them: the toolkit's file dialogs, and a message box with Yes and
+// No and the title "Quilmark", over the window that is active.
+class DialogChoices : public UserChoices {
+public:
+    std::vector<std::string> ChooseFilesToOpen(const std::string& caption, const std::string& startFolder) override;
+    std::optional<std::string> ChooseArchiveToOpen(const std::string& caption, const std::string& startFolder) override;
+    std::optional<std::string> ChooseFileToSave(const std::string& caption, const std::string& suggestedPath) override;
+    bool Confirm(const std::string& question) override;
+};
+
+}  // namespace quilmark::gui

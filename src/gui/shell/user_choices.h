@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quilmark::gui {
+
+// The modal questions the windows ask: file choosers and yes-or-no confirmations. They go through
+// this one injectable interface, as messages go through the message sink, so that window tests
+// answer them without a modal loop. Paths are UTF-8.
+class UserChoices {
+public:
+    virtual ~UserChoices() = default;
+
+    // Existing files to open, any number; none when the user cancels.
+    virtual std::vector<std::string> ChooseFilesToOpen(const std::string& caption, const std::string& startFolder) = 0;
+    // One archive to open; nothing when the user cancels.
+    virtual std::optional<std::string> ChooseArchiveToOpen(const std::string& caption, const std::string& startFolder) = 0;
+    // Where to save a file, suggestedPath first offered; nothing when the user cancels.
+    virtual std::optional<std::string> ChooseFileToSave(const std::string& caption, const std::string& suggestedPath) = 0;
+    // Yes (true) or No.
+    virtual bool Confirm(const std::string& question) = 0;
+};
+
+}  // namespace quilmark::gui
