@@ -202,6 +202,7 @@ void ArchiveEditTest::compareShowsTheDifferencesInAReadOnlyWindow() {
     shell.Menus.mnu_diff->trigger();
     QCOMPARE(window.Lines(), std::vector<std::string>{"no differences: " + shell.Path + " (A) and " + shell.Path +
                                                       " (B) hold the same 3 entries"});
+    QCOMPARE(window.windowTitle(), gui::FromUtf8("Quilmark - Compare " + shell.Path + " with " + shell.Path));
     QTest::mouseClick(window.controls().Command2, Qt::LeftButton);
     QVERIFY(!window.isVisible());
     QVERIFY(shell.Messages.empty());

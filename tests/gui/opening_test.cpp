@@ -55,14 +55,19 @@ std::unique_ptr<QMimeData> Carrying(const QList<QUrl>& urls, const QString& text
 QUrl Local(const std::string& path) { return QUrl::fromLocalFile(gui::FromUtf8(path)); }
 
 // Drags the data onto the window and drops it there; true when the window took the drag.
-bool DragAndDrop(gui::Form1& form, const QMimeData& data) {
+bool DragAndDropWithoutWaiting(gui::Form1& form, const QMimeData& data) {
     const QPoint centre = form.rect().center();
     QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&form, &enter);
     QDropEvent drop(QPointF(centre), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&form, &drop);
-    QCoreApplication::processEvents();  // the read follows the drop
     return enter.isAccepted() && drop.isAccepted();
+}
+
+bool DragAndDrop(gui::Form1& form, const QMimeData& data) {
+    const bool taken = DragAndDropWithoutWaiting(form, data);
+    QTest::qWait(10);  // the read follows the drop
+    return taken;
 }
 
 }  // namespace
@@ -171,7 +176,12 @@ void OpeningTest::aDroppedFileOpensAsTheReadButtonWould() {
     Shell shell;
     gui::Form1& form = *shell.Form;
     const std::string modgen = WriteArchive(shell.Folder, "mods", 3, "MODGEN.DAT");
-    QVERIFY(DragAndDrop(form, *Carrying({Local(modgen)})));
+    // A drop that comes while a job lets the window system through (input and timers held back)
+    // waits for the job's end.
+    QVERIFY(DragAndDropWithoutWaiting(form, *Carrying({Local(modgen)})));
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
+    QCOMPARE(form.controls().List1->count(), 0);
+    QTest::qWait(10);
     QCOMPARE(shell.State.Archive.DatPath, modgen);
     QCOMPARE(form.controls().List1->count(), 4);
     QCOMPARE(form.controls().Text1->text(), QString("3"));

@@ -32,7 +32,11 @@ QString JoinedLines(const std::vector<std::string>& lines) {
 }  // namespace
 
 std::string ArchiveDiffCaption(const ArchiveDiff& diff) {
-    return "Quilmark - Compare " + ShownName(FileNameOf(diff.PathA)) + " with " + ShownName(FileNameOf(diff.PathB));
+    // Two archives of one name, as a game's and a mod's often are, are told apart by their paths.
+    const bool sameName = FileNameOf(diff.PathA) == FileNameOf(diff.PathB);
+    const std::string a = sameName ? diff.PathA : FileNameOf(diff.PathA);
+    const std::string b = sameName ? diff.PathB : FileNameOf(diff.PathB);
+    return "Quilmark - Compare " + ShownName(a) + " with " + ShownName(b);
 }
 
 std::string SuggestedDiffFile() { return WithTrailingSeparator(HomeFolder()) + "archive-differences.txt"; }
@@ -60,8 +64,9 @@ ArchiveDiffWindow::ArchiveDiffWindow(MessageSink& messages, UserChoices& choices
     layout->addWidget(controls_.Text1);
     layout->addLayout(buttons);
 
-    // Wide enough for a finding about a picture of a long entry name without scrolling.
-    resize(fontMetrics().horizontalAdvance(QString(90, 'x')), fontMetrics().height() * 28);
+    // Wide enough for most findings, and their summary, without scrolling.
+    const QFontMetrics text = controls_.Text1->fontMetrics();
+    resize(text.horizontalAdvance(QString(110, 'x')), text.lineSpacing() * 30);
 
     connect(controls_.Command1, &QPushButton::clicked, this, &ArchiveDiffWindow::Command1_Click);
     connect(controls_.Command2, &QPushButton::clicked, this, &ArchiveDiffWindow::Command2_Click);
@@ -71,6 +76,10 @@ void ArchiveDiffWindow::ShowDiff(const ArchiveDiff& diff) {
     lines_ = DiffTextLines(diff);
     setWindowTitle(FromUtf8(ArchiveDiffCaption(diff)));
     controls_.Text1->setPlainText(JoinedLines(lines_));
+    if (!placed_ && parentWidget() != nullptr) {
+        placed_ = true;
+        move(parentWidget()->frameGeometry().center() - rect().center());
+    }
     show();
     raise();
     activateWindow();

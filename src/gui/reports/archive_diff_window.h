@@ -44,9 +44,10 @@ private:
     UserChoices& choices_;
     ArchiveDiffWindowControls controls_;
     std::vector<std::string> lines_;
+    bool placed_ = false;  // centred over the main window when first shown, then where the user puts it
 };
 
-// "Quilmark - Compare PANZER2.DAT with MODGEN.DAT"
+// "Quilmark - Compare PANZER2.DAT with MODGEN.DAT"; with the paths when both names are the same.
 std::string ArchiveDiffCaption(const ArchiveDiff& diff);
 
 // Where saving first offers to put the findings: "archive-differences.txt" in the home folder.

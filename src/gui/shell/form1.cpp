@@ -81,7 +81,7 @@ Form1::Form1(Module1& module1, MessageSink& messages, UserChoices& choices, cons
     grid_ = std::make_unique<QtPictureBoxGrid>(*controls_.Frame1, *controls_.shp_image0, DevicePixels::FromDisplay());
     pictureControls_ = std::make_unique<Form1PictureControls>(controls_, *grid_);
     list1Events_ = new ListClickEvents(*controls_.List1);
-    CreateRecentItems();
+    CreateOpeningParts();
     ConnectHandlers();
     // A file dropped anywhere on the window opens; the fields do not take it as text.
     for (QWidget* child : findChildren<QWidget*>()) child->setAcceptDrops(false);

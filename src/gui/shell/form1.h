@@ -16,6 +16,8 @@
 #include "shell/shell_settings.h"
 #include "sprite/picture_view.h"
 
+class QTimer;
+
 namespace quilmark::gui {
 
 class ArchiveDiffWindow;
@@ -122,12 +124,15 @@ private:
     void ShowReadArchive(const QStringList& listLines);
     // The selected line when it is an entry (the EndRecord's empty last line is none); else -1.
     int SelectedEntryLine() const;
-    void CreateRecentItems();
+    // The recent archives' items and what a drop needs.
+    void CreateOpeningParts();
+    void OpenDroppedArchive();
     void RememberOpenedArchive();
     void FillRecentMenu();
     void FillPaletteMenu();
-    // Runs a put or a remove with the progress window, then reads the archive again.
-    void RunArchiveEdit(const std::function<std::string(ProgressWindow&)>& edit);
+    // Runs a put or a remove of the archive at archivePath with the progress window, then reads
+    // the archive again; edit gives the message for the user.
+    void RunArchiveEdit(const std::string& archivePath, const std::function<std::string(ProgressWindow&)>& edit);
     // What the picture view's handlers work on.
     PictureView View();
 
@@ -137,6 +142,8 @@ private:
     RecentArchivesStore recentStore_;
     std::vector<std::string> recent_;
     bool recentFailureShown_ = false;
+    QTimer* dropTimer_ = nullptr;
+    std::string droppedArchive_;
     ScreenUnits units_;
     Form1Controls controls_;
     Form1Menus menus_;

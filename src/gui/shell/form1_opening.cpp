@@ -17,7 +17,12 @@
 
 namespace quilmark::gui {
 
-void Form1::CreateRecentItems() {
+void Form1::CreateOpeningParts() {
+    dropTimer_ = new QTimer(this);
+    dropTimer_->setSingleShot(true);
+    dropTimer_->setInterval(0);
+    connect(dropTimer_, &QTimer::timeout, this, &Form1::OpenDroppedArchive);
+
     // Made once and only relabelled: an item may not be deleted while its own click opens an archive.
     for (std::size_t i = 0; i < kRecentArchiveCount; ++i) {
         QAction* item = menus_.mnu_recent->addAction(QString());
@@ -67,10 +72,15 @@ void Form1::dropEvent(QDropEvent* event) {
         return;
     }
     event->acceptProposedAction();
-    // The drag's source waits for the drop to end; the read and its messages come after that.
-    QTimer::singleShot(0, this, [this, archive = *path] {
-        if (isEnabled()) form2_->OpenFromCommandLine(archive);
-    });
+    // The drag's source waits for the drop to end, so the read and its messages come after it.
+    // Drops reach the window even while a job runs; a timer (which a job holds back, unlike a
+    // posted call) lets the read wait until the job is over.
+    droppedArchive_ = *path;
+    dropTimer_->start();
+}
+
+void Form1::OpenDroppedArchive() {
+    if (isEnabled()) form2_->OpenFromCommandLine(droppedArchive_);
 }
 
 }  // namespace quilmark::gui

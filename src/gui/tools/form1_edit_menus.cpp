@@ -16,8 +16,7 @@
 
 namespace quilmark::gui {
 
-void Form1::RunArchiveEdit(const std::function<std::string(ProgressWindow&)>& edit) {
-    const std::string archivePath = module1_.Archive.DatPath;  // a copy: reading again replaces it
+void Form1::RunArchiveEdit(const std::string& archivePath, const std::function<std::string(ProgressWindow&)>& edit) {
     std::string done;
     try {
         PacedProgress progress(form3());
@@ -31,26 +30,30 @@ void Form1::RunArchiveEdit(const std::function<std::string(ProgressWindow&)>& ed
     messages_.ShowMessage(done);
 }
 
+// The edits work on copies of the open archive's path and directory: the job is theirs alone,
+// whatever the shared state goes through meanwhile.
 void Form1::mnu_put_Click() {
-    const ArchiveState& archive = module1_.Archive;
-    if (archive.DatDirectory.RecordCount <= 0) return;
+    const std::string archivePath = module1_.Archive.DatPath;
+    const DatDirectory directory = module1_.Archive.DatDirectory;
+    if (directory.RecordCount <= 0) return;
     const std::vector<std::string> chosen =
-        choices_.ChooseFilesToOpen("Put files into " + archive.DatPath, FolderOf(archive.DatPath));
+        choices_.ChooseFilesToOpen("Put files into " + archivePath, FolderOf(archivePath));
     if (chosen.empty()) return;
     std::vector<FileToPut> files;
     for (const std::string& path : chosen) files.push_back({path, ""});
-    RunArchiveEdit([&](ProgressWindow& progress) {
-        return PutFiles(archive.DatPath, archive.DatDirectory, files, progress).Message;
+    RunArchiveEdit(archivePath, [&](ProgressWindow& progress) {
+        return PutFiles(archivePath, directory, files, progress).Message;
     });
 }
 
 void Form1::mnu_remove_Click() {
-    const ArchiveState& archive = module1_.Archive;
+    const std::string archivePath = module1_.Archive.DatPath;
+    const DatDirectory directory = module1_.Archive.DatDirectory;
     const int line = SelectedEntryLine();
     if (line < 0) return;
-    if (!choices_.Confirm(RemoveEntryQuestion(archive.DatPath, archive.DatDirectory, line))) return;
-    RunArchiveEdit([&](ProgressWindow& progress) {
-        return RemoveEntries(archive.DatPath, archive.DatDirectory, {line}, progress).Message;
+    if (!choices_.Confirm(RemoveEntryQuestion(archivePath, directory, line))) return;
+    RunArchiveEdit(archivePath, [&](ProgressWindow& progress) {
+        return RemoveEntries(archivePath, directory, {line}, progress).Message;
     });
 }
 
