@@ -187,7 +187,7 @@ void RepaintSeries(PictureView& view) {
     const std::int64_t boxes =
         std::min<std::int64_t>(std::int64_t{state.LastPictureShown} - state.FirstPictureShown + 1,
                                LoadedBoxes(state, view.Grid));
-    const std::string entryName = EntryName(directory, state.PictureTableEntry);
+    const std::string entryName = EntryNameInMessages(directory, state.PictureTableEntry);
     try {
         const InputFile archive(view.Archive().DatPath);
         const EntryPlace place = PlaceOfEntry(directory, state.PictureTableEntry, archive.Path());
