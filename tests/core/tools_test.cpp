@@ -445,7 +445,9 @@ TEST(ReplacingFile, FolderThatTakesNoNewFile) {
     fs::create_directory(closed);
     const std::string writable = scratch.Write("closed/WRITABLE", "older content, longer than the new");
     const std::string locked = scratch.Write("closed/LOCKED", "locked");
-    ::chmod(writable.c_str(), 0666);
+    const std::string linked = scratch.Write("closed/LINKED", "one file of two names");
+    fs::create_hard_link(linked, scratch.File("OTHER NAME"));
+    for (const std::string& path : {writable, linked}) ::chmod(path.c_str(), 0666);
     ::chmod(locked.c_str(), 0644);
     ::chmod(closed.c_str(), 0555);
     const auto write = [](const std::string& path, ReplaceMode mode) {
@@ -466,8 +468,12 @@ TEST(ReplacingFile, FolderThatTakesNoNewFile) {
               "error: " + locked + ": cannot create a temporary file beside it: permission denied");
     EXPECT_EQ(write(closed + "/NEW", ReplaceMode::InPlaceWhenFolderIsClosed),
               "error: " + closed + "/NEW: cannot create a temporary file beside it: permission denied");
+    // Rewriting a file of two names would change the other name's content too.
+    EXPECT_EQ(write(linked, ReplaceMode::InPlaceWhenFolderIsClosed),
+              "error: " + linked + ": cannot create a temporary file beside it: permission denied");
     EXPECT_EQ(ReadAll(locked), Bytes("locked"));
-    EXPECT_EQ(FolderNames(closed), (std::vector<std::string>{"LOCKED", "WRITABLE"}));
+    EXPECT_EQ(ReadAll(linked), Bytes("one file of two names"));
+    EXPECT_EQ(FolderNames(closed), (std::vector<std::string>{"LINKED", "LOCKED", "WRITABLE"}));
 }
 
 TEST(ReplacingFile, FailuresNameTheFileAndLeaveNothingBehind) {
@@ -478,13 +484,23 @@ TEST(ReplacingFile, FailuresNameTheFileAndLeaveNothingBehind) {
               scratch.File("SUB") + ": cannot replace: it is a folder");
     EXPECT_EQ(ErrorMessageOf([&] { ReplacingFile file(scratch.File("NO/X"), ReplaceMode::ThroughTemporary); }),
               scratch.File("NO/X") + ": cannot create a temporary file beside it: no such file or directory");
-    // Devices and FIFOs stay what they are: /dev/null replaced by a file would be a disaster.
-    for (const std::string& special : {scratch.File("FIFO"), std::string("/dev/null")}) {
+    // Devices and FIFOs stay what they are, and links to them: /dev/null or /dev/stdout replaced by a
+    // file would be a disaster.
+    fs::create_symlink("/dev/null", scratch.File("TO-NULL"));
+    fs::create_symlink(scratch.File("FIFO"), scratch.File("TO-FIFO"));
+    const std::pair<std::string, const char*> specials[] = {
+        {scratch.File("FIFO"), "a FIFO, device or socket"},
+        {"/dev/null", "a FIFO, device or socket"},
+        {scratch.File("TO-NULL"), "a link to a FIFO, device or socket"},
+        {scratch.File("TO-FIFO"), "a link to a FIFO, device or socket"},
+    };
+    for (const auto& [special, what] : specials) {
         EXPECT_EQ(ErrorMessageOf([&] { ReplacingFile file(special, ReplaceMode::ThroughTemporary); }),
-                  special + ": is not a file, and is left as it is");
+                  special + ": cannot replace: it is " + what);
     }
     EXPECT_TRUE(fs::is_fifo(scratch.File("FIFO")));
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_TRUE(fs::is_symlink(scratch.File("TO-NULL")));
 
     // A disk that fills up while the file is written, in a child whose files may not grow past 1000 bytes.
     ForBothKindsOfTemporaryFile([&](const std::string& kind) {
@@ -500,7 +516,8 @@ TEST(ReplacingFile, FailuresNameTheFileAndLeaveNothingBehind) {
         });
         EXPECT_EQ(message, "error: " + path + ": write error: file too large") << kind;
         EXPECT_EQ(ReadAll(path), Bytes("older")) << kind;
-        EXPECT_EQ(FolderNames(scratch.Path()), (std::vector<std::string>{"FIFO", "OLD", "SUB"})) << kind;
+        EXPECT_EQ(FolderNames(scratch.Path()), (std::vector<std::string>{"FIFO", "OLD", "SUB", "TO-FIFO", "TO-NULL"}))
+            << kind;
     });
 }
 
@@ -686,7 +703,7 @@ TEST(ExtractAll, NoEntryReplacesTheArchiveBeingReadOrAFolder) {
     const std::vector<std::pair<std::string, std::vector<std::uint8_t>>> entries = {
         {"A.SHP", Bytes("a")},      {"PANZER2.DAT", Bytes("entry")}, {"COPY.DAT", Bytes("entry")},
         {"LINK.DAT", Bytes("link")}, {"SUB", Bytes("sub")},          {"FIFO", Bytes("fifo")},
-        {"LAST.SHP", Bytes("last")},
+        {"TO-NULL", Bytes("null")},  {"LAST.SHP", Bytes("last")},
     };
     for (const bool openedThroughALink : {false, true}) {
         ScratchFolder home;
@@ -697,6 +714,7 @@ TEST(ExtractAll, NoEntryReplacesTheArchiveBeingReadOrAFolder) {
         fs::create_directory(home.File("SUB"));
         home.Write("SUB/INSIDE", "inside");
         ::mkfifo(home.File("FIFO").c_str(), 0644);
+        fs::create_symlink("/dev/null", home.File("TO-NULL"));
         ScratchFolder elsewhere;
         const std::string opened = openedThroughALink ? elsewhere.File("ALIAS.DAT") : archivePath;
         if (openedThroughALink) fs::create_symlink(archivePath, opened);
@@ -706,16 +724,19 @@ TEST(ExtractAll, NoEntryReplacesTheArchiveBeingReadOrAFolder) {
 
         const ToolReport report = RunExtraction(state, home.Path(), "/opt/quilmark", window, {"/"});
         EXPECT_EQ(report.Outcome, ToolOutcome::Finished);
-        EXPECT_EQ(report.SkippedEntries, 4);
-        EXPECT_EQ(report.Message, "All files from " + opened + " has been extracted into: " + Slash(home.Path()) +
-                                      "\r\n\r\n4 entries were not written:"
-                                      "\r\nFile number:  2 \"PANZER2.DAT\": that file is the archive being read"
-                                      "\r\nFile number:  3 \"COPY.DAT\": that file is the archive being read"
-                                      "\r\nFile number:  5 \"SUB\": there is a folder of that name"
-                                      "\r\nFile number:  6 \"FIFO\": there is a FIFO, device or socket of that name");
+        EXPECT_EQ(report.SkippedEntries, 5);
+        EXPECT_EQ(report.Message,
+                  "All files from " + opened + " has been extracted into: " + Slash(home.Path()) +
+                      "\r\n\r\n5 entries were not written:"
+                      "\r\nFile number:  2 \"PANZER2.DAT\": that file is the archive being read"
+                      "\r\nFile number:  3 \"COPY.DAT\": that file is the archive being read"
+                      "\r\nFile number:  5 \"SUB\": there is a folder of that name"
+                      "\r\nFile number:  6 \"FIFO\": there is a FIFO, device or socket of that name"
+                      "\r\nFile number:  7 \"TO-NULL\": there is a link to a FIFO, device or socket of that name");
         EXPECT_EQ(ReadAll(archivePath), archiveBytes) << openedThroughALink;
         EXPECT_EQ(ReadAll(home.File("SUB/INSIDE")), Bytes("inside"));
         EXPECT_TRUE(fs::is_fifo(home.File("FIFO")));
+        EXPECT_TRUE(fs::is_symlink(home.File("TO-NULL")));
         // A link is replaced, not followed: the archive it led to stays.
         EXPECT_FALSE(fs::is_symlink(home.File("LINK.DAT")));
         EXPECT_EQ(ReadAll(home.File("LINK.DAT")), Bytes("link"));

@@ -19,8 +19,10 @@ ScratchFolder::ScratchFolder() {
 
 ScratchFolder::~ScratchFolder() {
     std::error_code ignored;
-    // Tests may leave write-protected files and folders behind; give them back first.
+    // Tests may leave write-protected files and folders behind; give them back first. Links are
+    // not followed: one to /dev/null would change the device's permissions.
     for (const auto& item : std::filesystem::recursive_directory_iterator(path_, ignored)) {
+        if (item.is_symlink(ignored)) continue;
         std::filesystem::permissions(item.path(), std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, ignored);
     }

@@ -47,14 +47,24 @@ std::string FolderOf(const std::string& path) {
 
 void UseUnnamedTemporaryFiles(bool use) { unnamedAllowed.store(use); }
 
+std::string UnreplaceableThing(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return {};
+    if (S_ISDIR(info.st_mode)) return "a folder";
+    if (!S_ISLNK(info.st_mode)) return "a FIFO, device or socket";
+    // A link is replaced, not followed; but /dev/stdout and its kind stand for no file to replace.
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+        return "a link to a FIFO, device or socket";
+    }
+    return {};
+}
+
 ReplacingFile::ReplacingFile(std::string path, ReplaceMode mode, std::size_t bufferSize)
     : path_(std::move(path)), folder_(FolderOf(path_)), mode_(mode), buffer_(bufferSize) {
     struct stat existing {};
     const bool exists = ::lstat(path_.c_str(), &existing) == 0;
-    if (exists && S_ISDIR(existing.st_mode)) throw QuilmarkError(ShownName(path_) + ": cannot replace: it is a folder");
-    // A device, FIFO or socket is no file to replace: renaming over /dev/null would take it away.
-    if (exists && !S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode)) {
-        throw QuilmarkError(ShownName(path_) + ": is not a file, and is left as it is");
+    if (const std::string what = UnreplaceableThing(path_); !what.empty()) {
+        throw QuilmarkError(ShownName(path_) + ": cannot replace: it is " + what);
     }
     if (exists && mode_ == ReplaceMode::NewFileOnly) {
         throw QuilmarkError(ShownName(path_) + ": exists already, and is left as it is");
@@ -93,7 +103,8 @@ void ReplacingFile::OpenInPlace(int temporaryError) {
     // Non-blocking, so that a FIFO put there meanwhile cannot hang the run; the check below refuses it.
     descriptor_ = ::open(path_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat info {};
-    if (descriptor_ < 0 || ::fstat(descriptor_, &info) != 0 || !S_ISREG(info.st_mode)) {
+    // Rewriting a file of several names would change them all, where replacing changes only this one.
+    if (descriptor_ < 0 || ::fstat(descriptor_, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink > 1) {
         if (descriptor_ >= 0) ::close(descriptor_);
         descriptor_ = -1;
         throw FolderClosedError(ShownName(path_) + ": cannot create a temporary file beside it: " +

@@ -41,8 +41,8 @@ public:
 // O_TMPFILE), which Commit() names and renames over `path` (a link of that name is replaced, not
 // followed); where the file system has no unnamed files, to a hidden named one beside it (see
 // temporary_files.h). Without Commit() whatever was written is removed. A file that is replaced
-// keeps its permission bits. A folder, device, FIFO or socket at `path` is never replaced. Every
-// failure throws QuilmarkError naming `path`.
+// keeps its permission bits. What UnreplaceableThing() names is never replaced. Every failure
+// throws QuilmarkError naming `path`.
 class ReplacingFile final : public ByteSink {
 public:
     ReplacingFile(std::string path, ReplaceMode mode, std::size_t bufferSize = 0);
@@ -105,6 +105,11 @@ private:
 
 // The folder part of a path, with its trailing "/"; empty for a bare name.
 std::string FolderOf(const std::string& path);
+
+// What stands at path that a file must never replace: "a folder", "a FIFO, device or socket" or
+// "a link to a FIFO, device or socket" (renaming over /dev/null or /dev/stdout would take it away).
+// Empty for a plain file, a link to one or to a folder, a dangling link, and nothing at all.
+std::string UnreplaceableThing(const std::string& path);
 
 // Unnamed temporary files are used wherever the file system has them. Tests switch them off to
 // take the way that other file systems take.
