@@ -8,9 +8,12 @@
 #include "shell/message_box_sink.h"
 #include "shell/shell_settings.h"
 #include "shell/system_look.h"
+#include "tools/interrupt_cleanup.h"
 
 // quilmark [ARCHIVE]: the desktop program; with an archive, it opens that archive at start.
 int main(int argc, char* argv[]) {
+    // A kill while an archive is built takes no half-written temporary file along.
+    quilmark::CleanUpOnInterrupt("quilmark: interrupted; the file being written was not put in place\n");
     QApplication application(argc, argv);
     QApplication::setApplicationName("Quilmark");
     QApplication::setFont(quilmark::gui::WindowFont());

@@ -488,11 +488,15 @@ TEST(ReplacingFile, FailuresNameTheFileAndLeaveNothingBehind) {
     // file would be a disaster.
     fs::create_symlink("/dev/null", scratch.File("TO-NULL"));
     fs::create_symlink(scratch.File("FIFO"), scratch.File("TO-FIFO"));
+    // What /dev/stdout leads to while the output goes into a file.
+    const int stream = ::open(scratch.Write("OUT", "").c_str(), O_RDONLY);
+    fs::create_symlink("/proc/self/fd/" + std::to_string(stream), scratch.File("TO-STREAM"));
     const std::pair<std::string, const char*> specials[] = {
         {scratch.File("FIFO"), "a FIFO, device or socket"},
         {"/dev/null", "a FIFO, device or socket"},
-        {scratch.File("TO-NULL"), "a link to a FIFO, device or socket"},
-        {scratch.File("TO-FIFO"), "a link to a FIFO, device or socket"},
+        {scratch.File("TO-NULL"), "a link to a device or stream"},
+        {scratch.File("TO-FIFO"), "a link to a device or stream"},
+        {scratch.File("TO-STREAM"), "a link to a device or stream"},
     };
     for (const auto& [special, what] : specials) {
         EXPECT_EQ(ErrorMessageOf([&] { ReplacingFile file(special, ReplaceMode::ThroughTemporary); }),
@@ -501,6 +505,7 @@ TEST(ReplacingFile, FailuresNameTheFileAndLeaveNothingBehind) {
     EXPECT_TRUE(fs::is_fifo(scratch.File("FIFO")));
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
     EXPECT_TRUE(fs::is_symlink(scratch.File("TO-NULL")));
+    ::close(stream);
 
     // A disk that fills up while the file is written, in a child whose files may not grow past 1000 bytes.
     ForBothKindsOfTemporaryFile([&](const std::string& kind) {
@@ -516,7 +521,8 @@ TEST(ReplacingFile, FailuresNameTheFileAndLeaveNothingBehind) {
         });
         EXPECT_EQ(message, "error: " + path + ": write error: file too large") << kind;
         EXPECT_EQ(ReadAll(path), Bytes("older")) << kind;
-        EXPECT_EQ(FolderNames(scratch.Path()), (std::vector<std::string>{"FIFO", "OLD", "SUB", "TO-FIFO", "TO-NULL"}))
+        EXPECT_EQ(FolderNames(scratch.Path()),
+                  (std::vector<std::string>{"FIFO", "OLD", "OUT", "SUB", "TO-FIFO", "TO-NULL", "TO-STREAM"}))
             << kind;
     });
 }
@@ -732,7 +738,7 @@ TEST(ExtractAll, NoEntryReplacesTheArchiveBeingReadOrAFolder) {
                       "\r\nFile number:  3 \"COPY.DAT\": that file is the archive being read"
                       "\r\nFile number:  5 \"SUB\": there is a folder of that name"
                       "\r\nFile number:  6 \"FIFO\": there is a FIFO, device or socket of that name"
-                      "\r\nFile number:  7 \"TO-NULL\": there is a link to a FIFO, device or socket of that name");
+                      "\r\nFile number:  7 \"TO-NULL\": there is a link to a device or stream of that name");
         EXPECT_EQ(ReadAll(archivePath), archiveBytes) << openedThroughALink;
         EXPECT_EQ(ReadAll(home.File("SUB/INSIDE")), Bytes("inside"));
         EXPECT_TRUE(fs::is_fifo(home.File("FIFO")));

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,23 +48,39 @@ std::string FolderOf(const std::string& path) {
 
 void UseUnnamedTemporaryFiles(bool use) { unnamedAllowed.store(use); }
 
-std::string UnreplaceableThing(const std::string& path) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return {};
+namespace {
+
+// UnreplaceableThing() for what lstat() gave.
+std::string UnreplaceableThing(const std::string& path, struct stat info) {
+    if (S_ISREG(info.st_mode)) return {};
     if (S_ISDIR(info.st_mode)) return "a folder";
     if (!S_ISLNK(info.st_mode)) return "a FIFO, device or socket";
-    // A link is replaced, not followed; but /dev/stdout and its kind stand for no file to replace.
+    // A link is replaced, not followed; but /dev/stdout and its kind stand for no file to replace,
+    // whatever the stream they lead to is at the moment.
     if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
-        return "a link to a FIFO, device or socket";
+        return "a link to a device or stream";
     }
+    std::error_code error;
+    std::filesystem::path target = std::filesystem::read_symlink(path, error);
+    if (error) return {};
+    if (target.is_relative()) target = std::filesystem::absolute(path, error).parent_path() / target;
+    const std::string resolved = target.lexically_normal().string();
+    if (resolved.starts_with("/proc/") || resolved.starts_with("/dev/")) return "a link to a device or stream";
     return {};
+}
+
+}  // namespace
+
+std::string UnreplaceableThing(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 ? UnreplaceableThing(path, info) : std::string();
 }
 
 ReplacingFile::ReplacingFile(std::string path, ReplaceMode mode, std::size_t bufferSize)
     : path_(std::move(path)), folder_(FolderOf(path_)), mode_(mode), buffer_(bufferSize) {
     struct stat existing {};
     const bool exists = ::lstat(path_.c_str(), &existing) == 0;
-    if (const std::string what = UnreplaceableThing(path_); !what.empty()) {
+    if (const std::string what = exists ? UnreplaceableThing(path_, existing) : ""; !what.empty()) {
         throw QuilmarkError(ShownName(path_) + ": cannot replace: it is " + what);
     }
     if (exists && mode_ == ReplaceMode::NewFileOnly) {

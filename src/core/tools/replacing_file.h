@@ -107,8 +107,9 @@ private:
 std::string FolderOf(const std::string& path);
 
 // What stands at path that a file must never replace: "a folder", "a FIFO, device or socket" or
-// "a link to a FIFO, device or socket" (renaming over /dev/null or /dev/stdout would take it away).
-// Empty for a plain file, a link to one or to a folder, a dangling link, and nothing at all.
+// "a link to a device or stream" (one that leads to such a thing, or into /dev or /proc), since
+// renaming over /dev/null or /dev/stdout would take it away. Empty for a plain file, a link to one
+// or to a folder elsewhere, a dangling link, and nothing at all.
 std::string UnreplaceableThing(const std::string& path);
 
 // Unnamed temporary files are used wherever the file system has them. Tests switch them off to
