@@ -13,7 +13,7 @@
 // quilmark [ARCHIVE]: the desktop program; with an archive, it opens that archive at start.
 int main(int argc, char* argv[]) {
     // A kill while an archive is built takes no half-written temporary file along.
-    quilmark::CleanUpOnInterrupt("quilmark: interrupted; the file being written was not put in place\n");
+    quilmark::CleanUpOnInterrupt("quilmark: ");
     QApplication application(argc, argv);
     QApplication::setApplicationName("Quilmark");
     QApplication::setFont(quilmark::gui::WindowFont());

@@ -54,11 +54,10 @@ std::string CommandWords(int argc, char** argv) {
     return words;
 }
 
-// Ctrl-C or a kill takes no half-written file along: the one being written is removed.
+// Ctrl-C or a kill takes no half-written file along: the temporary file being written is removed.
 void CleanUpWhenInterrupted() {
     const std::string wipeProgressLine = ::isatty(STDERR_FILENO) == 1 ? "\r\x1b[K" : "";
-    CleanUpOnInterrupt(wipeProgressLine + kMessagePrefix +
-                       "interrupted; the file being written was not put in place\n");
+    CleanUpOnInterrupt(wipeProgressLine + kMessagePrefix);
 }
 
 int RunProgram(int argc, char** argv) {

@@ -127,7 +127,7 @@ TEST(BuildVerb, AnInterruptLeavesTheOlderArchiveAndNoTemporaryFile) {
         interrupted.SignalDelayMilliseconds = 5;
         const CliResult result = RunCli({"build", scratch.Path()}, interrupted);
         EXPECT_EQ(result.ExitStatus, 128 + signalNumber) << result.Err;
-        EXPECT_EQ(result.Err, "quilmark-cli: interrupted; the file being written was not put in place\n");
+        EXPECT_EQ(result.Err, "quilmark-cli: interrupted; nothing was left half-written\n");
         EXPECT_EQ(ReadAll(scratch.File("PANZER2.DAT")), Text("older archive"));
         for (const std::string& name : FolderNames(scratch.Path())) EXPECT_NE(name.rfind(".quilmark-", 0), 0u) << name;
     }

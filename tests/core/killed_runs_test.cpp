@@ -7,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -63,6 +64,7 @@ struct ChildRun {
 ChildRun RunInChild(const std::function<void()>& work, const RunPlan& plan, bool endEarly) {
     const pid_t child = ::fork();
     if (child == 0) {
+        ::dup2(::open("/dev/null", O_WRONLY), 2);  // what an interrupt says is not the subject here
         UseUnnamedTemporaryFiles(plan.unnamedTemporaries);
         CleanUpOnInterrupt("");
         try {

@@ -117,6 +117,7 @@ using testing::AppendInt32;
 using testing::Bytes;
 using testing::ErrorMessageOf;
 using testing::FolderNames;
+using testing::GiveUpRoot;
 using testing::InChildProcess;
 using testing::InUnprivilegedChild;
 using testing::OpenToEveryone;
@@ -556,25 +557,50 @@ TEST(ReplacingFile, StaleTemporaryFilesOfKilledRunsAreRemoved) {
 
 TEST(ReplacingFile, InterruptRemovesTheTemporaryFileAndEndsBySignal) {
     ScratchFolder scratch;
+    OpenToEveryone(scratch.Path());
+    const std::string closed = scratch.File("closed");
+    fs::create_directory(closed);
+    const std::string inPlace = scratch.Write("closed/IN-PLACE", "older");
+    ::chmod(inPlace.c_str(), 0666);
+    ::chmod(closed.c_str(), 0555);
+    const std::string writable = scratch.File("writable");
+    fs::create_directory(writable);
+    ::chmod(writable.c_str(), 0777);
     const std::string errors = scratch.File("stderr");
-    for (const bool unnamed : {true, false}) {
+    struct Case {
+        const char* what;
+        bool unnamed;
+        std::string path;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"unnamed", true, writable + "/A.SHP", "program: interrupted; nothing was left half-written\n"},
+        {"named", false, writable + "/A.SHP", "program: interrupted; nothing was left half-written\n"},
+        {"in place", true, inPlace,
+         "program: interrupted; " + inPlace + " was being rewritten in place and is incomplete\n"},
+    };
+    for (const Case& c : cases) {
         const pid_t child = ::fork();
         if (child == 0) {
-            const int stderrFile = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            ::dup2(stderrFile, 2);
-            UseUnnamedTemporaryFiles(unnamed);
-            CleanUpOnInterrupt("interrupted\n");
-            ReplacingFile file(scratch.File("A.SHP"), ReplaceMode::ThroughTemporary);
-            file.Write("partial"sv);
-            ::raise(SIGTERM);
-            ::_exit(0);
+            ::dup2(::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+            if (!GiveUpRoot()) ::_exit(1);
+            UseUnnamedTemporaryFiles(c.unnamed);
+            CleanUpOnInterrupt("program: ");
+            try {
+                ReplacingFile file(c.path, ReplaceMode::InPlaceWhenFolderIsClosed);
+                file.Write("partial"sv);
+                ::raise(SIGTERM);
+            } catch (...) {
+            }
+            ::_exit(1);
         }
         int status = 0;
         ::waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << unnamed;
-        EXPECT_EQ(ReadAll(errors), Bytes("interrupted\n"));
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << c.what;
+        EXPECT_EQ(ReadAll(errors), Bytes(c.said)) << c.what;
         fs::remove(errors);
-        EXPECT_TRUE(FolderNames(scratch.Path()).empty()) << unnamed;
+        EXPECT_TRUE(FolderNames(writable).empty()) << c.what;
+        EXPECT_EQ(FolderNames(closed), std::vector<std::string>{"IN-PLACE"}) << c.what;
     }
 }
 

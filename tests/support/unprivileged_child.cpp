@@ -50,13 +50,12 @@ std::string InChildProcess(const std::function<std::string()>& work) {
     return text;
 }
 
+bool GiveUpRoot() {
+    return ::geteuid() != 0 || (::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0);
+}
+
 std::string InUnprivilegedChild(const std::function<std::string()>& work) {
-    return InChildProcess([&] {
-        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
-            return std::string("error: cannot become nobody");
-        }
-        return work();
-    });
+    return InChildProcess([&] { return GiveUpRoot() ? work() : std::string("error: cannot become nobody"); });
 }
 
 void OpenToEveryone(const std::string& folder) { ::chmod(folder.c_str(), 0755); }

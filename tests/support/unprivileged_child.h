@@ -15,6 +15,9 @@ std::string InChildProcess(const std::function<std::string()>& work);
 // "nobody", since root writes everywhere.
 std::string InUnprivilegedChild(const std::function<std::string()>& work);
 
+// What InUnprivilegedChild does first, for children a test forks itself: false when it fails.
+bool GiveUpRoot();
+
 // Lets that user reach and read a test's scratch folder (mkdtemp makes it the owner's only).
 void OpenToEveryone(const std::string& folder);
 

@@ -21,7 +21,7 @@ struct PendingSlot {
 // Only lock-free atomics and fixed buffers: the handler may run at any moment of the program.
 static_assert(std::atomic<int>::is_always_lock_free);
 std::array<PendingSlot, 8> pendingSlots;
-std::string interruptNotice;
+std::string messagePrefix;
 
 void WriteAll(const char* text, std::size_t length) {
     while (length > 0) {
@@ -36,14 +36,19 @@ void WriteText(const char* text) { WriteAll(text, std::strlen(text)); }
 
 extern "C" void OnInterrupt(int signalNumber) {
     const int savedErrno = errno;
+    bool rewritingInPlace = false;
     for (PendingSlot& slot : pendingSlots) {
-        if (slot.State.load() == kTemporary) ::unlink(slot.Path);
+        const int state = slot.State.load();
+        if (state == kTemporary) ::unlink(slot.Path);
+        if (state == kInPlace) rewritingInPlace = true;
     }
-    WriteAll(interruptNotice.data(), interruptNotice.size());
+    WriteAll(messagePrefix.data(), messagePrefix.size());
+    if (!rewritingInPlace) WriteText("interrupted; nothing was left half-written\n");
     for (PendingSlot& slot : pendingSlots) {
         if (slot.State.load() != kInPlace) continue;
+        WriteText("interrupted; ");
         WriteText(slot.Path);
-        WriteText(": was being rewritten in place and is incomplete\n");
+        WriteText(" was being rewritten in place and is incomplete\n");
     }
     errno = savedErrno;
     std::signal(signalNumber, SIG_DFL);
@@ -69,8 +74,8 @@ void ForgetPendingFile(int slot) {
     if (slot >= 0 && slot < static_cast<int>(pendingSlots.size())) pendingSlots[static_cast<std::size_t>(slot)].State.store(kFree);
 }
 
-void CleanUpOnInterrupt(std::string notice) {
-    interruptNotice = std::move(notice);
+void CleanUpOnInterrupt(std::string prefix) {
+    messagePrefix = std::move(prefix);
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);

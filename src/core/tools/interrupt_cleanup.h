@@ -14,9 +14,10 @@ enum class PendingKind { Temporary, RewrittenInPlace };
 int RegisterPendingFile(const std::string& path, PendingKind kind);
 void ForgetPendingFile(int slot);
 
-// From here on SIGINT, SIGTERM and SIGHUP remove every registered temporary file, write `notice`
-// to stderr, followed for each file being rewritten in place by a line that names it, and then
-// end the program by the same signal, as if it had not been caught.
-void CleanUpOnInterrupt(std::string notice);
+// From here on SIGINT, SIGTERM and SIGHUP remove every registered temporary file, say so on stderr
+// ("interrupted; nothing was left half-written", or which file was being rewritten in place and is
+// incomplete), each line after `prefix`, and then end the program by the same signal, as if it
+// had not been caught.
+void CleanUpOnInterrupt(std::string prefix);
 
 }  // namespace quilmark
