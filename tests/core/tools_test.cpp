@@ -822,7 +822,8 @@ TEST(ExtractAll, AFolderThatTakesNoNewFileGetsItsFilesRewrittenInPlace) {
     EXPECT_EQ(message, "2 All files from " + archive.state.DatPath + " has been extracted into: " +
                            Slash(target.Path()) +
                            "\r\n\r\n2 entries were not written:"
-                           "\r\nFile number:  2 \"LOCKED.SHP\": neither the folder nor the file there may be written"
+                           "\r\nFile number:  2 \"LOCKED.SHP\": the folder takes no new file, and the file there cannot be "
+                           "rewritten in place"
                            "\r\nFile number:  3 \"NEW.SHP\": the folder takes no new file"
                            "\r\n\r\n1 file was rewritten in place, because the folder takes no new file beside it:"
                            "\r\nFile number:  1 \"WRITABLE.SHP\"");

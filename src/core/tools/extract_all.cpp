@@ -150,8 +150,9 @@ ExtractionResult ExtractAll(const DatDirectory& directory, const std::string& da
             output.emplace(outputPath, ReplaceMode::InPlaceWhenFolderIsClosed);
         } catch (const FolderClosedError&) {
             struct stat info {};
-            skip(::lstat(outputPath.c_str(), &info) == 0 ? "neither the folder nor the file there may be written"
-                                                          : "the folder takes no new file");
+            skip(::lstat(outputPath.c_str(), &info) == 0
+                     ? "the folder takes no new file, and the file there cannot be rewritten in place"
+                     : "the folder takes no new file");
             continue;
         }
         if (output->RewritesInPlace()) result.RewrittenInPlace.push_back({i + 1, fileName, {}});
