@@ -19,16 +19,10 @@ namespace {
 using testing::EntryIndex;
 using testing::ErrorMessageOf;
 using testing::FakePictureView;
+using testing::OneColourPaletteEntry;
 using testing::SolidPicture;
 using Data = std::vector<std::uint8_t>;
 
-// A palette entry whose every colour is red r, green g, blue b.
-Data PaletteOf(int r, int g, int b) {
-    Palette colours{};
-    colours.fill(MakeColour(r, g, b));
-    const PaletteBytes bytes = EncodePalette(colours);
-    return Data(bytes.begin(), bytes.end());
-}
 
 Palette Builtin() {
     Palette colours{};
@@ -44,11 +38,11 @@ protected:
         return testing::WriteAndOpenArchive(pv.Module, folder, members, name);
     }
     void OpenWithPalettes() {
-        Open({{"GAME.PAL", PaletteOf(1, 1, 1)},
-              {"NIGHT.PAL", PaletteOf(0, 0, 80)},
+        Open({{"GAME.PAL", OneColourPaletteEntry(1, 1, 1)},
+              {"NIGHT.PAL", OneColourPaletteEntry(0, 0, 80)},
               {"SHORT.PAL", Data(10, 0)},
               {"BIG.PAL", Data(2048, 0)},
-              {"dusk.pal", PaletteOf(90, 40, 0)},
+              {"dusk.pal", OneColourPaletteEntry(90, 40, 0)},
               {"TANK.SHP", BuildShpEntry({SolidPicture(2, 2, 1), SolidPicture(2, 2, 2), SolidPicture(2, 2, 3)})},
               {"RAW.BIN", Data(1024, 0)}});
     }
@@ -84,8 +78,8 @@ TEST_F(PaletteChoiceTest, OffersGamePalTheBuiltinColoursAndEveryOtherPaletteOf10
     EXPECT_EQ(InUse(), "GAME.PAL");
 
     // A name met twice carries its entry number; so does a GAME.PAL that opening does not read.
-    Open({{"GAME.PAL", PaletteOf(1, 1, 1)}, {"A.PAL", PaletteOf(2, 2, 2)}, {"A.PAL", PaletteOf(3, 3, 3)},
-          {"GAME.PAL", PaletteOf(4, 4, 4)}, {"\x1B[2J.PAL", PaletteOf(5, 5, 5)}});
+    Open({{"GAME.PAL", OneColourPaletteEntry(1, 1, 1)}, {"A.PAL", OneColourPaletteEntry(2, 2, 2)}, {"A.PAL", OneColourPaletteEntry(3, 3, 3)},
+          {"GAME.PAL", OneColourPaletteEntry(4, 4, 4)}, {"\x1B[2J.PAL", OneColourPaletteEntry(5, 5, 5)}});
     EXPECT_EQ(Labels(), (std::vector<std::string>{"GAME.PAL", "Built-in palette", "GAME.PAL (entry #0)",
                                                   "A.PAL (entry #1)", "A.PAL (entry #2)", "\\x1B[2J.PAL"}));
     EXPECT_EQ(archive.Palette[0], MakeColour(4, 4, 4));
@@ -117,9 +111,9 @@ TEST_F(PaletteChoiceTest, ChoosingPaintsInTheChosenColoursUntilTheNextArchiveIsO
 }
 
 TEST_F(PaletteChoiceTest, WithoutAnyGamePalOpeningReturnsToTheBuiltinColours) {
-    Open({{"NIGHT.PAL", PaletteOf(0, 0, 80)}});
+    Open({{"NIGHT.PAL", OneColourPaletteEntry(0, 0, 80)}});
     ChoosePalette(archive, Entry("NIGHT.PAL"));
-    Open({{"NIGHT.PAL", PaletteOf(0, 0, 80)}}, "MODGEN.DAT");
+    Open({{"NIGHT.PAL", OneColourPaletteEntry(0, 0, 80)}}, "MODGEN.DAT");
     EXPECT_EQ(archive.Palette, Builtin());
     EXPECT_EQ(InUse(), "Built-in palette");
     EXPECT_EQ(PaletteCaptionNote(archive), "");
@@ -136,7 +130,7 @@ TEST_F(PaletteChoiceTest, RefusalsKeepTheColoursInUse) {
     EXPECT_THROW(ChoosePalette(archive, Entry("RAW.BIN")), QuilmarkError);
 
     // Written anew by someone else since it was opened: its directory is another.
-    folder.Write("PANZER2.DAT", BuildArchiveBytes({{"NIGHT.PAL", PaletteOf(9, 9, 9)}}));
+    folder.Write("PANZER2.DAT", BuildArchiveBytes({{"NIGHT.PAL", OneColourPaletteEntry(9, 9, 9)}}));
     EXPECT_EQ(ErrorMessageOf([&] { ChoosePalette(archive, Entry("NIGHT.PAL")); }),
               path + ": the archive has changed since it was opened; open it again, then choose the palette");
     std::filesystem::remove(path);
@@ -162,7 +156,7 @@ TEST_F(PaletteChoiceTest, TheSeriesOnScreenIsPaintedAgainWhereItStands) {
     EXPECT_TRUE(pv.Messages.Messages.empty());
 
     // Once another archive is open, the pictures on screen are not its own: they stay as painted.
-    Open({{"TANK.SHP", Data(1024, 0)}, {"NIGHT.PAL", PaletteOf(0, 0, 80)}}, "MODGEN.DAT");
+    Open({{"TANK.SHP", Data(1024, 0)}, {"NIGHT.PAL", OneColourPaletteEntry(0, 0, 80)}}, "MODGEN.DAT");
     ChoosePalette(archive, Entry("NIGHT.PAL"));
     pv.Grid.Log.clear();
     RepaintInPaletteInUse(pv.View);

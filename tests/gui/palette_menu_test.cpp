@@ -22,13 +22,6 @@ namespace {
 
 using Data = std::vector<std::uint8_t>;
 
-// A palette entry whose every colour is red r, green g, blue b.
-Data PaletteOf(int r, int g, int b) {
-    Palette colours{};
-    colours.fill(MakeColour(r, g, b));
-    const PaletteBytes bytes = EncodePalette(colours);
-    return Data(bytes.begin(), bytes.end());
-}
 
 const QColor kGame(10, 20, 30);
 const QColor kNight(0, 0, 80);
@@ -42,10 +35,10 @@ struct PaletteShell {
 
     PaletteShell() {
         Path = Main.Folder.Write("PANZER2.DAT", BuildArchiveBytes({{"TANK.SHP", BuildShpEntry({SolidPicture(3, 2, 7)})},
-                                                                   {"GAME.PAL", PaletteOf(10, 20, 30)},
-                                                                   {"NIGHT.PAL", PaletteOf(0, 0, 80)},
+                                                                   {"GAME.PAL", OneColourPaletteEntry(10, 20, 30)},
+                                                                   {"NIGHT.PAL", OneColourPaletteEntry(0, 0, 80)},
                                                                    {"SHORT.PAL", Data(10, 0)},
-                                                                   {"R&D.PAL", PaletteOf(1, 2, 3)}}));
+                                                                   {"R&D.PAL", OneColourPaletteEntry(1, 2, 3)}}));
         Form.form2().OpenFromCommandLine(Path);
     }
 
@@ -147,7 +140,7 @@ void PaletteMenuTest::openingReturnsToGamePal() {
 void PaletteMenuTest::aPaletteThatCannotBeReadKeepsTheColoursInUse() {
     PaletteShell shell;
     shell.Select(0);
-    shell.Main.Folder.Write("PANZER2.DAT", BuildArchiveBytes({{"NIGHT.PAL", PaletteOf(9, 9, 9)}}));
+    shell.Main.Folder.Write("PANZER2.DAT", BuildArchiveBytes({{"NIGHT.PAL", OneColourPaletteEntry(9, 9, 9)}}));
     shell.Item("NIGHT.PAL").trigger();
     QCOMPARE(shell.Main.Messages.Messages,
              std::vector<std::string>{shell.Path +

@@ -70,6 +70,13 @@ SpriteEntryFile::SpriteEntryFile(const std::vector<std::uint8_t>& entry) {
     place_ = {static_cast<std::int64_t>(outside.size()), static_cast<std::int64_t>(entry.size())};
 }
 
+std::vector<std::uint8_t> OneColourPaletteEntry(int r, int g, int b) {
+    Palette colours{};
+    colours.fill(MakeColour(r, g, b));
+    const PaletteBytes bytes = EncodePalette(colours);
+    return {bytes.begin(), bytes.end()};
+}
+
 std::string WriteAndOpenArchive(Module1& module, const ScratchFolder& folder, const std::vector<ArchiveMember>& members,
                                 const std::string& fileName) {
     const std::string path = folder.Write(fileName, BuildArchiveBytes(members));

@@ -49,6 +49,9 @@ private:
     EntryPlace place_;
 };
 
+// A palette entry's 1024 bytes whose every colour is red r, green g, blue b.
+std::vector<std::uint8_t> OneColourPaletteEntry(int r, int g, int b);
+
 // Writes the archive into folder and opens it into module's archive state; gives its path.
 std::string WriteAndOpenArchive(Module1& module, const ScratchFolder& folder, const std::vector<ArchiveMember>& members,
                                 const std::string& fileName = "PANZER2.DAT");
