@@ -45,8 +45,9 @@ std::string ArchiveNotFoundMessage(const std::string& datPath);
 Palette KeptGamePalette(const ArchiveState& state);
 
 // Opens the archive at datPath into state: its directory, the palette entry's offset and, when it
-// has one, its colours; a palette chosen for the archive before is dropped. The callback sees every record once all of this has succeeded. On any
-// failure (missing file: ArchiveNotFoundMessage) throws QuilmarkError and leaves state as it was.
+// has one, its colours; a palette chosen for the archive before is dropped. The callback sees
+// every record once all of this has succeeded. On any failure (missing file:
+// ArchiveNotFoundMessage) throws QuilmarkError and leaves state as it was.
 void OpenArchive(ArchiveState& state, const std::string& datPath, const DirectoryRecordCallback& onRecord = {});
 
 }  // namespace quilmark

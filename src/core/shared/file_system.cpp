@@ -45,6 +45,11 @@ std::string WithTrailingSeparator(const std::string& folder) {
     return folder + "/";
 }
 
+std::string LastPathPart(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 std::string HomeFolder() {
     const char* home = std::getenv("HOME");
     if (home != nullptr && *home != '\0') return home;

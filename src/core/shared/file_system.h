@@ -38,6 +38,9 @@ void ForceDeleteFile(const std::string& path);
 // The folder followed by "/" unless it already ends with one.
 std::string WithTrailingSeparator(const std::string& folder);
 
+// What follows the last "/" of a path: the file's name; the whole path when it has no "/".
+std::string LastPathPart(const std::string& path);
+
 // The user's home folder, "/" when it cannot be found.
 std::string HomeFolder();
 

@@ -60,6 +60,7 @@ struct SpriteViewState {
     // is the 1-based archive position of picture i's header.
     std::vector<std::int64_t> PicturePositions;
     std::int32_t PictureTableEntry = -1;
+    GridContent Shown = GridContent::Nothing;
 
     // The table belongs to the archive it was read from: opening another one drops it, and no
     // further series can be drawn from it. What is on screen stays.
@@ -68,7 +69,6 @@ struct SpriteViewState {
         PicturePositions.clear();
         PictureTableEntry = -1;
     }
-    GridContent Shown = GridContent::Nothing;
 };
 
 }  // namespace quilmark

@@ -1,5 +1,6 @@
 #include "tools/archive_edit.h"
 
+#include "shared/file_system.h"
 #include "shared/latin1_text.h"
 #include "shared/number_forms.h"
 #include "shared/shown_text.h"
@@ -7,8 +8,7 @@
 namespace quilmark {
 
 std::string ArchiveEditCaption(const std::string& action, const std::string& archivePath) {
-    const auto slash = archivePath.rfind('/');
-    return "Quilmark - " + action + ShownName(slash == std::string::npos ? archivePath : archivePath.substr(slash + 1));
+    return "Quilmark - " + action + ShownName(LastPathPart(archivePath));
 }
 
 std::string ArchiveEditMessage(const std::string& archivePath, const std::string& done, const DatDirectory& directory) {
@@ -17,7 +17,8 @@ std::string ArchiveEditMessage(const std::string& archivePath, const std::string
 }
 
 std::string RemoveEntryQuestion(const std::string& archivePath, const DatDirectory& directory, int index) {
-    const std::string name = ShownName(Latin1ToUtf8(TrimBlanks(ListText(directory.Entries.at(static_cast<std::size_t>(index))))));
+    const DatEntry& entry = directory.Entries.at(static_cast<std::size_t>(index));
+    const std::string name = ShownName(Latin1ToUtf8(TrimBlanks(ListText(entry))));
     return "Remove the entry \"" + name + "\" (#" + std::to_string(index) + ") from " + ShownName(archivePath) +
            "?\nThe archive is written anew without it.";
 }

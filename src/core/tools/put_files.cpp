@@ -8,6 +8,7 @@
 
 #include "archive/dat_directory_reader.h"
 #include "shared/binary_file.h"
+#include "shared/file_system.h"
 #include "shared/latin1_text.h"
 #include "shared/quilmark_error.h"
 #include "shared/shown_text.h"
@@ -18,11 +19,6 @@
 
 namespace quilmark {
 namespace {
-
-std::string LastPathPart(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // A file's length, taken without opening it, so that a FIFO or a device is refused rather than
 // waited on or read without end. The archive itself (under any name) is refused too: it would

@@ -18,11 +18,6 @@ namespace quilmark::gui {
 
 namespace {
 
-std::string FileNameOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 QString JoinedLines(const std::vector<std::string>& lines) {
     QStringList shown;
     for (const std::string& line : lines) shown << FromUtf8(line);
@@ -33,9 +28,9 @@ QString JoinedLines(const std::vector<std::string>& lines) {
 
 std::string ArchiveDiffCaption(const ArchiveDiff& diff) {
     // Two archives of one name, as a game's and a mod's often are, are told apart by their paths.
-    const bool sameName = FileNameOf(diff.PathA) == FileNameOf(diff.PathB);
-    const std::string a = sameName ? diff.PathA : FileNameOf(diff.PathA);
-    const std::string b = sameName ? diff.PathB : FileNameOf(diff.PathB);
+    const bool sameName = LastPathPart(diff.PathA) == LastPathPart(diff.PathB);
+    const std::string a = sameName ? diff.PathA : LastPathPart(diff.PathA);
+    const std::string b = sameName ? diff.PathB : LastPathPart(diff.PathB);
     return "Quilmark - Compare " + ShownName(a) + " with " + ShownName(b);
 }
 

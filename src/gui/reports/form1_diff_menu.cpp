@@ -4,6 +4,7 @@
 
 #include "reports/archive_diff.h"
 #include "reports/archive_diff_window.h"
+#include "shared/shown_text.h"
 #include "shell/form1.h"
 #include "shell/form3.h"
 #include "shell/user_choices.h"
@@ -21,7 +22,7 @@ void Form1::mnu_diff_Click() {
     const std::string archivePath = module1_.Archive.DatPath;
     if (module1_.Archive.DatDirectory.RecordCount <= 0) return;
     const std::optional<std::string> other =
-        choices_.ChooseArchiveToOpen("Compare " + archivePath + " with", FolderOf(archivePath));
+        choices_.ChooseArchiveToOpen("Compare " + ShownName(archivePath) + " with", FolderOf(archivePath));
     if (!other) return;
     ArchiveDiff diff;
     try {

@@ -18,8 +18,8 @@
 #include <exception>
 
 #include "archive/form2.h"
-#include "reports/archive_diff_window.h"
 #include "archive/palette.h"
+#include "reports/archive_diff_window.h"
 #include "reports/form6.h"
 #include "shared/number_forms.h"
 #include "shell/display_text.h"

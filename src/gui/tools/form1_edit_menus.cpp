@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "archive/form2.h"
+#include "shared/shown_text.h"
 #include "shell/form1.h"
 #include "shell/form3.h"
 #include "shell/user_choices.h"
@@ -37,7 +38,7 @@ void Form1::mnu_put_Click() {
     const DatDirectory directory = module1_.Archive.DatDirectory;
     if (directory.RecordCount <= 0) return;
     const std::vector<std::string> chosen =
-        choices_.ChooseFilesToOpen("Put files into " + archivePath, FolderOf(archivePath));
+        choices_.ChooseFilesToOpen("Put files into " + ShownName(archivePath), FolderOf(archivePath));
     if (chosen.empty()) return;
     std::vector<FileToPut> files;
     for (const std::string& path : chosen) files.push_back({path, ""});
