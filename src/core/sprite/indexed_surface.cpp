@@ -1,6 +1,7 @@
 #include "sprite/indexed_surface.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace quilmark {
 
@@ -35,6 +36,24 @@ void IndexedSurface::PaintLiteral(int column, int row, const std::uint8_t* indic
         indices_[Position(c, row)] = indices[c - column];
         painted_[Position(c, row)] = 1;
     }
+}
+
+std::optional<PaintedBox> IndexedSurface::PaintedBoundingBox() const {
+    std::optional<PaintedBox> box;
+    for (int row = 0; row < height_; ++row) {
+        const std::uint8_t* painted = PaintedRow(row);
+        const std::uint8_t* first = std::find(painted, painted + width_, std::uint8_t{1});
+        if (first == painted + width_) continue;
+        const int last = static_cast<int>(std::find(std::make_reverse_iterator(painted + width_),
+                                                    std::make_reverse_iterator(painted), std::uint8_t{1})
+                                              .base() - painted) - 1;
+        const int column = static_cast<int>(first - painted);
+        if (!box) box = PaintedBox{column, row, last, row};
+        box->ColStart = std::min(box->ColStart, column);
+        box->ColEnd = std::max(box->ColEnd, last);
+        box->RowEnd = row;
+    }
+    return box;
 }
 
 }  // namespace quilmark

@@ -1,11 +1,20 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "sprite/picture_surface.h"
 
 namespace quilmark {
+
+// The smallest rectangle that holds every painted pixel, bounds included.
+struct PaintedBox {
+    int ColStart = 0;
+    int RowStart = 0;
+    int ColEnd = 0;
+    int RowEnd = 0;
+};
 
 // Palette indices plus a mask of which pixels a code painted: for tests, PNG export and the
 // encoder's input.
@@ -21,6 +30,14 @@ public:
 
     bool Painted(int column, int row) const { return painted_[Position(column, row)] != 0; }
     std::uint8_t Index(int column, int row) const { return indices_[Position(column, row)]; }
+    // Width() values of one row, 0 or 1 for the mask.
+    const std::uint8_t* IndexRow(int row) const { return indices_.data() + Position(0, row); }
+    const std::uint8_t* PaintedRow(int row) const { return painted_.data() + Position(0, row); }
+    std::uint8_t* IndexRow(int row) { return indices_.data() + Position(0, row); }
+    std::uint8_t* PaintedRow(int row) { return painted_.data() + Position(0, row); }
+
+    // Nothing when no pixel is painted.
+    std::optional<PaintedBox> PaintedBoundingBox() const;
 
     bool operator==(const IndexedSurface& other) const {
         return width_ == other.width_ && height_ == other.height_ && indices_ == other.indices_ &&

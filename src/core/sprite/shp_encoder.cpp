@@ -1,6 +1,7 @@
 #include "sprite/shp_encoder.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "shared/little_endian.h"
 #include "shared/quilmark_error.h"
@@ -10,106 +11,168 @@ namespace quilmark {
 namespace {
 
 constexpr int kMaxGroupLength = 127;
-constexpr int kMaxSkip = 255;
+constexpr std::int64_t kMaxSkip = 255;
+constexpr std::size_t kSkipBytes = 2;
+constexpr std::size_t kRunBytes = 2;
 
-class RowEncoder {
+// The cheapest cover of a stretch of painted pixels with runs (2 bytes for 1 to 127 pixels of one
+// index) and literal groups (1 byte plus one per pixel, 1 to 127 pixels). Best[i], the fewest bytes
+// for the first i pixels, never falls as i grows (dropping the last pixel of a cover never costs),
+// so the best run ending at pixel i starts as early as it can, and the best literal is the
+// smallest Best[j] - j in its window of 127, kept in a queue. Linear in the stretch's length.
+class StretchEncoder {
 public:
-    RowEncoder(const IndexedSurface& picture, int row, std::vector<std::uint8_t>& codes)
-        : picture_(picture), row_(row), codes_(codes) {}
+    void Encode(const std::uint8_t* indices, int count, std::vector<std::uint8_t>& codes) {
+        best_.assign(static_cast<std::size_t>(count) + 1, 0);
+        from_.assign(static_cast<std::size_t>(count) + 1, 0);
+        isRun_.assign(static_cast<std::size_t>(count) + 1, false);
+        literalStarts_.clear();
+        int sameFrom = 0;  // first pixel of the run of equal indices that pixel i - 1 belongs to
+        for (int i = 1; i <= count; ++i) {
+            if (i >= 2 && indices[i - 1] != indices[i - 2]) sameFrom = i - 1;
+            const int j = i - 1;
+            while (!literalStarts_.empty() && LiteralBase(literalStarts_.back()) > LiteralBase(j)) {
+                literalStarts_.pop_back();
+            }
+            literalStarts_.push_back(j);
+            while (literalStarts_.front() < i - kMaxGroupLength) literalStarts_.pop_front();
 
-    void Encode(int fromColumn, int toColumn) {
-        int column = fromColumn;
-        while (column <= toColumn) {
-            int next = column;
-            while (next <= toColumn && !picture_.Painted(next, row_)) ++next;
-            if (next > toColumn) break;  // the rest of the row stays unpainted: the row end says so
-            Skip(next - column);
-            column = next;
-            const int run = SameIndexRun(column, toColumn);
-            if (run >= 2) {
-                codes_.push_back(static_cast<std::uint8_t>(2 * run));
-                codes_.push_back(picture_.Index(column, row_));
-                column += run;
+            const int runFrom = std::max(sameFrom, i - kMaxGroupLength);
+            const std::size_t runCost = best_[static_cast<std::size_t>(runFrom)] + kRunBytes;
+            const int literalFrom = literalStarts_.front();
+            const std::size_t literalCost = best_[static_cast<std::size_t>(literalFrom)] + 1 +
+                                            static_cast<std::size_t>(i - literalFrom);
+            const auto at = static_cast<std::size_t>(i);
+            if (runCost <= literalCost) {
+                best_[at] = runCost;
+                from_[at] = runFrom;
+                isRun_[at] = true;
             } else {
-                column = Literal(column, toColumn);
+                best_[at] = literalCost;
+                from_[at] = literalFrom;
             }
         }
-        codes_.push_back(0);
+        Emit(indices, count, codes);
     }
 
 private:
-    void Skip(int columns) {
-        while (columns > 0) {
-            const int step = std::min(columns, kMaxSkip);
+    std::int64_t LiteralBase(int j) const {
+        return static_cast<std::int64_t>(best_[static_cast<std::size_t>(j)]) - j;
+    }
+
+    void Emit(const std::uint8_t* indices, int count, std::vector<std::uint8_t>& codes) {
+        groupEnds_.clear();
+        for (int i = count; i > 0; i = from_[static_cast<std::size_t>(i)]) groupEnds_.push_back(i);
+        for (auto end = groupEnds_.rbegin(); end != groupEnds_.rend(); ++end) {
+            const int last = *end;
+            const int first = from_[static_cast<std::size_t>(last)];
+            const int length = last - first;
+            if (isRun_[static_cast<std::size_t>(last)]) {
+                codes.push_back(static_cast<std::uint8_t>(2 * length));
+                codes.push_back(indices[first]);
+            } else {
+                codes.push_back(static_cast<std::uint8_t>(2 * length + 1));
+                codes.insert(codes.end(), indices + first, indices + last);
+            }
+        }
+    }
+
+    std::vector<std::size_t> best_;
+    std::vector<int> from_;
+    std::vector<bool> isRun_;
+    std::deque<int> literalStarts_;
+    std::vector<int> groupEnds_;
+};
+
+class RowEncoder {
+public:
+    RowEncoder(const IndexedSurface& picture, std::vector<std::uint8_t>& codes, std::size_t maxBytes)
+        : picture_(picture), codes_(codes), maxBytes_(maxBytes) {}
+
+    // Row `row` from column colStart to colEnd; false when the codes would grow beyond maxBytes.
+    bool Encode(std::int64_t row, std::int64_t colStart, std::int64_t colEnd) {
+        if (row >= 0 && row < picture_.Height()) {
+            const std::uint8_t* painted = picture_.PaintedRow(static_cast<int>(row));
+            const std::uint8_t* indices = picture_.IndexRow(static_cast<int>(row));
+            const std::int64_t last = std::min<std::int64_t>(colEnd, picture_.Width() - 1);
+            std::int64_t column = colStart;
+            std::int64_t next = std::max<std::int64_t>(colStart, 0);
+            while (true) {
+                while (next <= last && painted[next] == 0) ++next;
+                if (next > last) break;  // the rest of the row stays unpainted: the row end says so
+                std::int64_t end = next;
+                while (end <= last && painted[end] != 0) ++end;
+                if (!Skip(next - column)) return false;
+                const std::size_t before = codes_.size();
+                stretch_.Encode(indices + next, static_cast<int>(end - next), codes_);
+                if (codes_.size() + 1 > maxBytes_) {
+                    codes_.resize(before);
+                    return false;
+                }
+                column = next = end;
+            }
+        }
+        if (codes_.size() + 1 > maxBytes_) return false;
+        codes_.push_back(0);
+        return true;
+    }
+
+private:
+    bool Skip(std::int64_t columns) {
+        const std::int64_t skips = (columns + kMaxSkip - 1) / kMaxSkip;
+        if (static_cast<std::uint64_t>(skips) * kSkipBytes > maxBytes_ - codes_.size()) return false;
+        for (; columns > 0; columns -= kMaxSkip) {
             codes_.push_back(1);
-            codes_.push_back(static_cast<std::uint8_t>(step));
-            columns -= step;
+            codes_.push_back(static_cast<std::uint8_t>(std::min(columns, kMaxSkip)));
         }
-    }
-
-    // Painted pixels of one index from column on, at most one group long.
-    int SameIndexRun(int column, int toColumn) const {
-        const std::uint8_t index = picture_.Index(column, row_);
-        int run = 1;
-        while (run < kMaxGroupLength && column + run <= toColumn && picture_.Painted(column + run, row_) &&
-               picture_.Index(column + run, row_) == index) {
-            ++run;
-        }
-        return run;
-    }
-
-    // A literal group up to the next unpainted pixel or the next run of three; returns the column after it.
-    int Literal(int column, int toColumn) {
-        int length = 0;
-        while (length < kMaxGroupLength && column + length <= toColumn && picture_.Painted(column + length, row_)) {
-            if (length > 0 && SameIndexRun(column + length, toColumn) >= 3) break;
-            ++length;
-        }
-        codes_.push_back(static_cast<std::uint8_t>(2 * length + 1));
-        for (int i = 0; i < length; ++i) codes_.push_back(picture_.Index(column + i, row_));
-        return column + length;
+        return true;
     }
 
     const IndexedSurface& picture_;
-    const int row_;
     std::vector<std::uint8_t>& codes_;
+    const std::size_t maxBytes_;
+    StretchEncoder stretch_;
 };
 
 }  // namespace
 
+std::optional<std::vector<std::uint8_t>> EncodeCodes(const IndexedSurface& picture, const PictureHeader& header,
+                                                     std::size_t maxBytes) {
+    std::vector<std::uint8_t> codes;
+    const std::int64_t rows = std::int64_t{header.RowEnd} - header.RowStart + 1;
+    if (rows <= 0) return codes;
+    if (static_cast<std::uint64_t>(rows) > maxBytes) return std::nullopt;  // a row end per row at the least
+    RowEncoder encoder(picture, codes, maxBytes);
+    for (std::int64_t row = header.RowStart; row <= header.RowEnd; ++row) {
+        if (!encoder.Encode(row, header.ColStart, header.ColEnd)) return std::nullopt;
+    }
+    return codes;
+}
+
 EncodedPicture EncodePicture(const IndexedSurface& picture) {
     const int width = picture.Width();
     const int height = picture.Height();
-    if (width < 1 || height < 1 || width > 32768 || height > 32768) {
-        throw QuilmarkError("a picture must be 1 to 32768 pixels wide and high, not " + std::to_string(width) +
-                            " x " + std::to_string(height));
+    if (width < 1 || height < 1 || width > kMaxPictureSide || height > kMaxPictureSide) {
+        throw QuilmarkError("a picture must be 1 to " + std::to_string(kMaxPictureSide) + " pixels wide and high, not " +
+                            std::to_string(width) + " x " + std::to_string(height));
     }
     EncodedPicture encoded;
     encoded.Header.Cols = static_cast<std::int16_t>(width - 1);
     encoded.Header.Rows = static_cast<std::int16_t>(height - 1);
 
-    int minCol = width, maxCol = -1, minRow = height, maxRow = -1;
-    for (int row = 0; row < height; ++row) {
-        for (int col = 0; col < width; ++col) {
-            if (!picture.Painted(col, row)) continue;
-            minCol = std::min(minCol, col);
-            maxCol = std::max(maxCol, col);
-            minRow = std::min(minRow, row);
-            maxRow = std::max(maxRow, row);
-        }
-    }
-    if (maxCol < 0) {
+    const std::optional<PaintedBox> box = picture.PaintedBoundingBox();
+    if (!box) {
         encoded.Header.ColStart = width;  // beyond Cols: an empty picture
         encoded.Header.RowStart = 0;
         encoded.Header.ColEnd = width - 1;
         encoded.Header.RowEnd = height - 1;
         return encoded;
     }
-    encoded.Header.ColStart = minCol;
-    encoded.Header.RowStart = minRow;
-    encoded.Header.ColEnd = maxCol;
-    encoded.Header.RowEnd = maxRow;
-    for (int row = minRow; row <= maxRow; ++row) RowEncoder(picture, row, encoded.Codes).Encode(minCol, maxCol);
+    encoded.Header.ColStart = box->ColStart;
+    encoded.Header.RowStart = box->RowStart;
+    encoded.Header.ColEnd = box->ColEnd;
+    encoded.Header.RowEnd = box->RowEnd;
+    encoded.Codes = *EncodeCodes(picture, encoded.Header, SIZE_MAX);
     return encoded;
 }
 
@@ -118,7 +181,9 @@ std::vector<std::uint8_t> BuildShpEntry(const std::vector<EncodedPicture>& pictu
     std::copy(tag.begin(), tag.end(), bytes.begin());
     WriteInt32LE(bytes.data() + 4, static_cast<std::int32_t>(pictures.size()));
     for (std::size_t i = 0; i < pictures.size(); ++i) {
-        WriteInt32LE(bytes.data() + kShpHeaderSize + i * kShpTableEntrySize, static_cast<std::int32_t>(bytes.size()));
+        std::uint8_t* record = bytes.data() + kShpHeaderSize + i * kShpTableEntrySize;
+        WriteInt32LE(record, static_cast<std::int32_t>(bytes.size()));
+        WriteInt32LE(record + 4, pictures[i].SecondOffset);
         const auto header = EncodePictureHeader(pictures[i].Header);
         bytes.insert(bytes.end(), header.begin(), header.end());
         bytes.insert(bytes.end(), pictures[i].Codes.begin(), pictures[i].Codes.end());
