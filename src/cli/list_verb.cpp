@@ -2,8 +2,10 @@
 
 #include <memory>
 #include <ostream>
+#include <vector>
 
 #include "archive/dat_directory_reader.h"
+#include "cli/json_output.h"
 #include "cli/verb.h"
 #include "shared/latin1_text.h"
 #include "shared/shown_text.h"
@@ -14,20 +16,28 @@ namespace {
 
 struct ListOptions {
     std::string Archive;
+    bool Json = false;
 };
 
 void SetupList(CLI::App& command, ListOptions& options) {
     command.add_option("ARCHIVE", options.Archive, "The DAT archive")->required();
+    command.add_flag("--json", options.Json, "One JSON array of objects with index, offset, size and name");
 }
 
 // index, Offset, size and list text of every record but the EndRecord, tab-separated.
 void RunList(const ListOptions& options, const VerbOutput& output) {
     const DatDirectory directory = ReadDatDirectory(options.Archive);
+    std::vector<nlohmann::ordered_json> entries;
     for (int i = 0; i + 1 < directory.RecordCount; ++i) {
         const DatEntry& entry = directory.Entries[static_cast<std::size_t>(i)];
-        output.Out << i << '\t' << entry.Offset << '\t' << EntrySize(directory, i) << '\t'
-                   << ShownName(Latin1ToUtf8(ListText(entry))) << '\n';
+        const std::string name = Latin1ToUtf8(ListText(entry));
+        if (options.Json) {
+            entries.push_back({{"index", i}, {"offset", entry.Offset}, {"size", EntrySize(directory, i)}, {"name", name}});
+        } else {
+            output.Out << i << '\t' << entry.Offset << '\t' << EntrySize(directory, i) << '\t' << ShownName(name) << '\n';
+        }
     }
+    if (options.Json) PrintJsonArray(output.Out, entries);
 }
 
 }  // namespace

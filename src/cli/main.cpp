@@ -17,6 +17,7 @@ namespace quilmark::cli {
 VerbSetup SetupListVerb;
 VerbSetup SetupInfoVerb;
 VerbSetup SetupExportVerb;
+VerbSetup SetupImportVerb;
 VerbSetup SetupDemoVerb;
 VerbSetup SetupExtractVerb;
 VerbSetup SetupBuildVerb;
@@ -32,6 +33,7 @@ constexpr VerbSetup* kVerbs[] = {
     SetupListVerb,
     SetupInfoVerb,
     SetupExportVerb,
+    SetupImportVerb,
     SetupDemoVerb,
     SetupExtractVerb,
     SetupBuildVerb,

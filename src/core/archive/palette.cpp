@@ -2,6 +2,7 @@
 
 #include "shared/binary_file.h"
 #include "shared/file_system.h"
+#include "shared/hex_text.h"
 #include "shared/latin1_text.h"
 
 namespace quilmark {
@@ -61,6 +62,19 @@ constexpr std::array<std::uint32_t, 256> kBuiltinRgb = {
 };
 
 }  // namespace
+
+std::string ColourText(ColourValue colour) {
+    const std::uint8_t parts[] = {static_cast<std::uint8_t>(RedOf(colour)), static_cast<std::uint8_t>(GreenOf(colour)),
+                                  static_cast<std::uint8_t>(BlueOf(colour))};
+    return "#" + HexText(parts, true);
+}
+
+std::optional<ColourValue> ColourFromText(std::string_view text) {
+    if (text.size() != 7 || text[0] != '#') return std::nullopt;
+    const std::optional<std::vector<std::uint8_t>> parts = BytesFromHex(text.substr(1));
+    if (!parts) return std::nullopt;
+    return MakeColour((*parts)[0], (*parts)[1], (*parts)[2]);
+}
 
 void LoadBuiltinPalette(Palette& palette) {
     for (std::size_t i = 0; i < palette.size(); ++i) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,11 @@ constexpr ColourValue MakeColour(int red, int green, int blue) {
 constexpr int RedOf(ColourValue colour) { return static_cast<int>(colour % 256); }
 constexpr int GreenOf(ColourValue colour) { return static_cast<int>((colour / 256) % 256); }
 constexpr int BlueOf(ColourValue colour) { return static_cast<int>(colour / 65536); }
+
+// "#RRGGBB" in upper-case hexadecimal, as manifests and messages write colours.
+std::string ColourText(ColourValue colour);
+// The colour of such a text, in either case; nothing for any other text.
+std::optional<ColourValue> ColourFromText(std::string_view text);
 
 // The colours pictures are painted in before any archive palette has been read.
 void LoadBuiltinPalette(Palette& palette);

@@ -176,17 +176,26 @@ EncodedPicture EncodePicture(const IndexedSurface& picture) {
     return encoded;
 }
 
-std::vector<std::uint8_t> BuildShpEntry(const std::vector<EncodedPicture>& pictures, std::array<std::uint8_t, 4> tag) {
+std::vector<std::uint8_t> ShpEntryHead(const std::vector<EncodedPicture>& pictures, std::array<std::uint8_t, 4> tag) {
     std::vector<std::uint8_t> bytes(kShpHeaderSize + pictures.size() * kShpTableEntrySize);
     std::copy(tag.begin(), tag.end(), bytes.begin());
     WriteInt32LE(bytes.data() + 4, static_cast<std::int32_t>(pictures.size()));
+    std::size_t offset = bytes.size();
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         std::uint8_t* record = bytes.data() + kShpHeaderSize + i * kShpTableEntrySize;
-        WriteInt32LE(record, static_cast<std::int32_t>(bytes.size()));
+        WriteInt32LE(record, static_cast<std::int32_t>(offset));
         WriteInt32LE(record + 4, pictures[i].SecondOffset);
-        const auto header = EncodePictureHeader(pictures[i].Header);
+        offset += kPictureHeaderSize + pictures[i].Codes.size();
+    }
+    return bytes;
+}
+
+std::vector<std::uint8_t> BuildShpEntry(const std::vector<EncodedPicture>& pictures, std::array<std::uint8_t, 4> tag) {
+    std::vector<std::uint8_t> bytes = ShpEntryHead(pictures, tag);
+    for (const EncodedPicture& picture : pictures) {
+        const auto header = EncodePictureHeader(picture.Header);
         bytes.insert(bytes.end(), header.begin(), header.end());
-        bytes.insert(bytes.end(), pictures[i].Codes.begin(), pictures[i].Codes.end());
+        bytes.insert(bytes.end(), picture.Codes.begin(), picture.Codes.end());
     }
     return bytes;
 }

@@ -36,6 +36,10 @@ std::optional<std::vector<std::uint8_t>> EncodeCodes(const IndexedSurface& pictu
 
 inline constexpr std::array<std::uint8_t, 4> kDefaultShpTag = {'1', '.', '1', '0'};
 
+// A sprite entry's ShpHeader and picture table for these pictures, which follow it in order, each
+// its header and codes.
+std::vector<std::uint8_t> ShpEntryHead(const std::vector<EncodedPicture>& pictures, std::array<std::uint8_t, 4> tag);
+
 // A sprite entry: header, picture table, then each picture's header and codes in order.
 std::vector<std::uint8_t> BuildShpEntry(const std::vector<EncodedPicture>& pictures,
                                         std::array<std::uint8_t, 4> tag = kDefaultShpTag);

@@ -1,0 +1,260 @@
+#include "convert/sprite_import.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "archive/dat_format.h"
+#include "convert/png_reader.h"
+#include "shared/quilmark_error.h"
+#include "shared/shown_text.h"
+#include "tools/replacing_file.h"
+#include "tools/tool_progress.h"
+
+namespace quilmark {
+
+namespace {
+
+namespace key = manifest_key;
+
+// An entry's offsets are signed 32-bit.
+constexpr std::int64_t kMaxEntryBytes = 0x7FFFFFFF;
+
+std::string Field(const char* name) { return std::string("\"") + name + "\""; }
+
+class PictureImporter {
+public:
+    PictureImporter(const SpriteManifest& manifest, const std::string& manifestPath, ColourMatching matching)
+        : manifest_(manifest), manifestPath_(manifestPath), folder_(FolderOf(manifestPath)), matching_(matching) {
+        LoadBuiltinPalette(colours_);
+        if (manifest.Colours) colours_ = *manifest.Colours;
+    }
+
+    // Picture `number` (from 1); bytesLeft is what the entry may still grow by.
+    EncodedPicture Import(const ManifestPicture& picture, int number, std::int64_t bytesLeft, ImportedEntry& entry) {
+        where_ = "picture " + std::to_string(number);
+        if (picture.Number && *picture.Number != number) {
+            FailInManifest(Field(key::kNumber) + " is " + std::to_string(*picture.Number) +
+                           ", but the picture is number " + std::to_string(number) + " in the list");
+        }
+        EncodedPicture encoded;
+        encoded.SecondOffset = static_cast<std::int32_t>(picture.SecondOffset.value_or(0));
+        if (picture.State == PictureJudgement::FormatErrors) {
+            FromHeaderFields(picture, encoded);
+            if (JudgePicture(encoded.Header) != PictureKind::FormatErrors) {
+                FailInManifest("its header fields make no picture with format errors");
+            }
+            if (picture.File) FailInManifest("a picture with format errors is kept without a file; it has " + Field(key::kFile));
+            if (picture.Codes) encoded.Codes = *picture.Codes;
+        } else if (!picture.File) {
+            FromHeaderFields(picture, encoded);
+            if (!HasNoCodes(encoded.Header)) {
+                FailInManifest("it has no " + Field(key::kFile) +
+                               "; only empty pictures and pictures with format errors are made without one");
+            }
+        } else {
+            FromPng(picture, bytesLeft, encoded, entry);
+        }
+        if (picture.State && JudgementOfKind(JudgePicture(encoded.Header)) != *picture.State) {
+            FailInManifest(Field(key::kState) + " is \"" + JudgementName(*picture.State) +
+                           "\", but its header fields make a picture that is " +
+                           JudgementName(JudgementOfKind(JudgePicture(encoded.Header))));
+        }
+        if (static_cast<std::int64_t>(kPictureHeaderSize + encoded.Codes.size()) > bytesLeft) TooLarge();
+        return encoded;
+    }
+
+    [[noreturn]] void TooLarge() const {
+        FailInManifest("the entry would be larger than the " + std::to_string(kMaxEntryBytes) +
+                       " bytes its offsets can reach");
+    }
+
+private:
+    static PictureJudgement JudgementOfKind(PictureKind kind) {
+        switch (kind) {
+            case PictureKind::WellFormed: return PictureJudgement::Ok;
+            case PictureKind::Empty: return PictureJudgement::Empty;
+            case PictureKind::FormatErrors: return PictureJudgement::FormatErrors;
+        }
+        return PictureJudgement::Ok;
+    }
+
+    // Pictures that the viewer paints nothing of, so that no code bytes follow their header.
+    static bool HasNoCodes(const PictureHeader& header) {
+        const PictureKind kind = JudgePicture(header);
+        return kind == PictureKind::Empty || (kind == PictureKind::WellFormed && header.RowStart > header.RowEnd);
+    }
+
+    [[noreturn]] void FailInManifest(const std::string& problem) const {
+        throw QuilmarkError(manifestPath_ + ": " + where_ + ": " + problem);
+    }
+
+    void FromHeaderFields(const ManifestPicture& picture, EncodedPicture& encoded) const {
+        if (!picture.HasWholeHeader()) {
+            FailInManifest("without a PNG file it needs all six header fields " + Field(key::kRows) + ", " +
+                           Field(key::kCols) + ", " + Field(key::kColStart) + ", " + Field(key::kRowStart) + ", " +
+                           Field(key::kColEnd) + " and " + Field(key::kRowEnd));
+        }
+        encoded.Header = HeaderOf(picture);
+    }
+
+    void FromPng(const ManifestPicture& picture, std::int64_t bytesLeft, EncodedPicture& encoded, ImportedEntry& entry) {
+        const std::string path = folder_ + *picture.File;
+        entry.FilesRead.push_back(path);
+        const std::string shownPath = ShownName(path);
+        const PngPicture png = ReadPng(path, kMaxPictureSide);
+        PaletteMatcher matcher(colours_, picture.TransparentIndex ? picture.TransparentIndex : manifest_.TransparentIndex);
+        const PngIndices indices = IndicesOfPng(png, matcher, matching_, shownPath);
+        if (indices.ChangedPixels > 0 && matching_ != ColourMatching::Exact) {
+            entry.ColourChanges.push_back(shownPath + ": " + std::to_string(indices.ChangedPixels) +
+                                          (indices.ChangedPixels == 1 ? " pixel" : " pixels") + " changed colour");
+        }
+        const IndexedSurface& surface = indices.Picture;
+
+        if ((picture.Cols && *picture.Cols + 1 != png.Width) || (picture.Rows && *picture.Rows + 1 != png.Height)) {
+            throw QuilmarkError(shownPath + ": the picture is " + std::to_string(png.Width) + " x " +
+                                std::to_string(png.Height) + " pixels, but " + where_ + " of " + manifestPath_ +
+                                " is " + std::to_string(picture.Cols.value_or(png.Width - 1) + 1) + " x " +
+                                std::to_string(picture.Rows.value_or(png.Height - 1) + 1) + " (cols + 1 x rows + 1)");
+        }
+        PictureHeader& header = encoded.Header;
+        header = EncodePicture(IndexedSurface(png.Width, png.Height)).Header;  // the empty picture's rectangle
+        header.Unused = UnusedOf(picture);
+        const std::optional<PaintedBox> box = surface.PaintedBoundingBox();
+        if (box) {
+            header.ColStart = box->ColStart;
+            header.RowStart = box->RowStart;
+            header.ColEnd = box->ColEnd;
+            header.RowEnd = box->RowEnd;
+        }
+        const auto take = [](const std::optional<std::int64_t>& given, std::int32_t& field) {
+            if (given) field = static_cast<std::int32_t>(*given);
+        };
+        take(picture.ColStart, header.ColStart);
+        take(picture.RowStart, header.RowStart);
+        take(picture.ColEnd, header.ColEnd);
+        take(picture.RowEnd, header.RowEnd);
+
+        if (box && (box->ColStart < header.ColStart || box->ColEnd > header.ColEnd || box->RowStart < header.RowStart ||
+                    box->RowEnd > header.RowEnd)) {
+            const auto [column, row] = FirstPaintedOutside(surface, header);
+            throw QuilmarkError(shownPath + ": pixel (" + std::to_string(column) + ", " + std::to_string(row) +
+                                ") is painted, but lies outside the data rectangle of " + where_ + " of " +
+                                manifestPath_ + " (columns " + std::to_string(header.ColStart) + " to " +
+                                std::to_string(header.ColEnd) + ", rows " + std::to_string(header.RowStart) + " to " +
+                                std::to_string(header.RowEnd) + ")");
+        }
+        if (JudgePicture(header) == PictureKind::FormatErrors) {
+            FailInManifest("its data rectangle (columns " + std::to_string(header.ColStart) + " to " +
+                           std::to_string(header.ColEnd) + ", rows " + std::to_string(header.RowStart) + " to " +
+                           std::to_string(header.RowEnd) + ") reaches beyond the " + std::to_string(png.Width) +
+                           " x " + std::to_string(png.Height) + " pixels of " + shownPath);
+        }
+        if (JudgePicture(header) == PictureKind::Empty) return;
+        const auto budget = static_cast<std::size_t>(std::max<std::int64_t>(bytesLeft - kPictureHeaderSize, 0));
+        std::optional<std::vector<std::uint8_t>> codes = EncodeCodes(surface, header, budget);
+        if (!codes) TooLarge();
+        encoded.Codes = std::move(*codes);
+    }
+
+    static std::pair<int, int> FirstPaintedOutside(const IndexedSurface& surface, const PictureHeader& header) {
+        for (int row = 0; row < surface.Height(); ++row) {
+            for (int column = 0; column < surface.Width(); ++column) {
+                const bool inside = column >= header.ColStart && column <= header.ColEnd && row >= header.RowStart &&
+                                    row <= header.RowEnd;
+                if (surface.Painted(column, row) && !inside) return {column, row};
+            }
+        }
+        return {0, 0};
+    }
+
+    const SpriteManifest& manifest_;
+    const std::string& manifestPath_;
+    const std::string folder_;
+    const ColourMatching matching_;
+    Palette colours_{};
+    std::string where_;
+};
+
+struct FileIdentity {
+    dev_t Device = 0;
+    ino_t Inode = 0;
+};
+
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return FileIdentity{info.st_dev, info.st_ino};
+}
+
+void RefuseOutputOverInput(const std::string& outputPath, const std::string& manifestPath,
+                           const std::vector<std::string>& pngFiles) {
+    const std::optional<FileIdentity> output = IdentityOf(outputPath);
+    if (!output) return;
+    const auto same = [&](const std::string& path) {
+        struct stat info {};
+        return ::stat(path.c_str(), &info) == 0 && info.st_dev == output->Device && info.st_ino == output->Inode;
+    };
+    if (same(manifestPath)) {
+        throw QuilmarkError(ShownName(outputPath) + ": is the manifest itself; the entry needs another file");
+    }
+    for (const std::string& png : pngFiles) {
+        if (same(png)) {
+            throw QuilmarkError(ShownName(outputPath) + ": is the picture file " + ShownName(png) +
+                                "; the entry needs another file");
+        }
+    }
+}
+
+}  // namespace
+
+std::int64_t ImportedEntry::Size() const {
+    std::int64_t size = kShpHeaderSize + static_cast<std::int64_t>(Pictures.size()) * kShpTableEntrySize;
+    for (const EncodedPicture& picture : Pictures) size += kPictureHeaderSize + static_cast<std::int64_t>(picture.Codes.size());
+    return size;
+}
+
+ImportedEntry BuildImportedEntry(const SpriteManifest& manifest, const std::string& manifestPath,
+                                 ColourMatching matching, ProgressWindow& progress) {
+    ImportedEntry entry;
+    if (manifest.Tag) entry.Tag = *manifest.Tag;
+    PictureImporter importer(manifest, manifestPath, matching);
+    const int count = static_cast<int>(manifest.Pictures.size());
+    std::int64_t size = kShpHeaderSize + std::int64_t{count} * kShpTableEntrySize;
+    for (int number = 1; number <= count; ++number) {
+        const ManifestPicture& picture = manifest.Pictures[static_cast<std::size_t>(number - 1)];
+        if (picture.File) {
+            progress.SetMessage("Reading " + ShownName(*picture.File) + " (picture " + std::to_string(number) + " of " +
+                                std::to_string(count) + ")");
+            progress.RepaintNow();
+        }
+        entry.Pictures.push_back(importer.Import(picture, number, kMaxEntryBytes - size, entry));
+        size += kPictureHeaderSize + static_cast<std::int64_t>(entry.Pictures.back().Codes.size());
+    }
+    return entry;
+}
+
+ImportReport ImportSprite(const std::string& manifestPath, const std::string& outputPath, ColourMatching matching,
+                          ProgressWindow& progress) {
+    ToolProgress run(progress, "Quilmark - Import", "Quilmark - ");
+    try {
+        const SpriteManifest manifest = ReadManifest(manifestPath);
+        const ImportedEntry entry = BuildImportedEntry(manifest, manifestPath, matching, progress);
+        RefuseOutputOverInput(outputPath, manifestPath, entry.FilesRead);
+
+        ReplacingFile output(outputPath, ReplaceMode::ThroughTemporary, std::size_t{1} << 16);
+        output.Write(ShpEntryHead(entry.Pictures, entry.Tag));
+        for (const EncodedPicture& picture : entry.Pictures) {
+            output.Write(EncodePictureHeader(picture.Header));
+            output.Write(picture.Codes);
+        }
+        output.Commit(true);
+        return {static_cast<int>(entry.Pictures.size()), entry.Size(), entry.ColourChanges};
+    } catch (const QuilmarkError& error) {
+        // Names from the manifest may hold anything; the message shows them escaped.
+        throw QuilmarkError(ShownMessage(error.what()));
+    }
+}
+
+}  // namespace quilmark
