@@ -17,6 +17,7 @@ namespace quilmark::cli {
 VerbSetup SetupListVerb;
 VerbSetup SetupInfoVerb;
 VerbSetup SetupExportVerb;
+VerbSetup SetupExportAllVerb;
 VerbSetup SetupImportVerb;
 VerbSetup SetupDemoVerb;
 VerbSetup SetupExtractVerb;
@@ -33,6 +34,7 @@ constexpr VerbSetup* kVerbs[] = {
     SetupListVerb,
     SetupInfoVerb,
     SetupExportVerb,
+    SetupExportAllVerb,
     SetupImportVerb,
     SetupDemoVerb,
     SetupExtractVerb,

@@ -110,7 +110,7 @@ std::set<std::string> FilesIn(const std::string& folder) {
     return names;
 }
 
-TEST(ExportVerb, EveryPictureAsAnRgbaPngInTheArchivePalette) {
+TEST(ExportVerb, WithRgbaEveryPictureIsAnRgbaPngInTheArchivePalette) {
     Palette builtin{};
     LoadBuiltinPalette(builtin);
     Palette own{};
@@ -138,11 +138,11 @@ TEST(ExportVerb, EveryPictureAsAnRgbaPngInTheArchivePalette) {
         const testing::ScratchFolder folder;
         const std::string archive = folder.Write("A.DAT", BuildArchiveBytes(c.members));
         const std::string out = folder.File("out/pictures");  // made by the verb
-        const CliResult result = RunCli({"export", archive, "my tank.shp", out});
+        const CliResult result = RunCli({"export", archive, "my tank.shp", out, "--rgba"});
         EXPECT_EQ(result.ExitStatus, 0) << result.Err;
         EXPECT_EQ(result.Err, "quilmark-cli: " + archive + ": MYTANK.SHP picture 4: format errors, no file written\n");
         EXPECT_EQ(FilesIn(out), (std::set<std::string>{"MY TANK_0001.png", "MY TANK_0002.png", "MY TANK_0003.png",
-                                                       "MY TANK_0005.png"}));
+                                                       "MY TANK_0005.png", "MY TANK.json"}));
 
         const testing::RgbaImage first = testing::ReadPng(out + "/MY TANK_0001.png");
         ASSERT_EQ(first.Width, 4);
@@ -226,7 +226,7 @@ TEST(ExportVerb, PicturesOverThePixelLimitAreRefusedAndTheExportGoesOn) {
                                      picture + "5: 32768 x 32768" + overLimit,
                                      "quilmark-cli: " + archive + ": HUGE.SHP: 5 of 6 pictures were not written",
                                  }));
-    EXPECT_EQ(FilesIn(folder.File("out")), (std::set<std::string>{"HUGE_0006.png"}));
+    EXPECT_EQ(FilesIn(folder.File("out")), (std::set<std::string>{"HUGE_0006.png", "HUGE.json"}));
 }
 
 TEST(ExportVerb, PictureThatDoesNotFitInMemoryIsNamedAndTheExportGoesOn) {
@@ -241,7 +241,7 @@ TEST(ExportVerb, PictureThatDoesNotFitInMemoryIsNamedAndTheExportGoesOn) {
               (std::vector<std::string>{
                   "quilmark-cli: " + archive + ": BIG.SHP picture 1: not enough memory for its 8192 x 8192 pixels; no file written",
                   "quilmark-cli: " + archive + ": BIG.SHP: 1 of 2 pictures was not written"}));
-    EXPECT_EQ(FilesIn(folder.File("out")), (std::set<std::string>{"BIG_0002.png"}));
+    EXPECT_EQ(FilesIn(folder.File("out")), (std::set<std::string>{"BIG_0002.png", "BIG.json"}));
 }
 
 // Running out of memory ends the verb with a message naming the file it was working on.
@@ -270,6 +270,9 @@ TEST(Verbs, UsageErrorsExitWithStatusTwo) {
         {"list", "--bogus", "A.DAT"},
         {"info", "A.DAT"},
         {"export", "A.DAT", "TANK.SHP"},
+        {"export-all", "A.DAT"},
+        {"import", "M.json"},
+        {"import", "M.json", "OUT.SHP", "--mode", "closest"},
         {"demo"},
     };
     for (const auto& arguments : cases) {
@@ -284,7 +287,8 @@ TEST(Verbs, UsageErrorsExitWithStatusTwo) {
 TEST(Verbs, EachVerbHasHelp) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"--help"}, "export"},           {{"list", "--help"}, "ARCHIVE"}, {{"info", "--help"}, "ENTRY"},
-        {{"export", "--help"}, "OUTDIR"}, {{"demo", "--help"}, "DIR"},
+        {{"export", "--help"}, "OUTDIR"}, {{"demo", "--help"}, "DIR"},   {{"export-all", "--help"}, "--rgba"},
+        {{"import", "--help"}, "--mode"},
     };
     for (const auto& [arguments, mention] : cases) {
         const CliResult result = RunCli(arguments);
@@ -350,7 +354,7 @@ TEST(DemoVerb, WritesAnArchiveThatListsAndExports) {
 
     const CliResult exported = RunCli({"export", archive, "TANK.SHP", folder.File("tank")});
     EXPECT_EQ(exported.ExitStatus, 0) << exported.Err;
-    EXPECT_EQ(FilesIn(folder.File("tank")).size(), pictures.size());
+    EXPECT_EQ(FilesIn(folder.File("tank")).size(), pictures.size() + 1);  // and the manifest
 }
 
 }  // namespace

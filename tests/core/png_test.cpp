@@ -136,7 +136,7 @@ TEST(ReadPng, BrokenAndOversizedFilesAreNamedWithTheirProblem) {
         const std::string message = ErrorMessageOf([&] { ReadPng(path, 32768); });
         EXPECT_EQ(message.substr(0, path.size() + 2 + c.problem.size()), path + ": " + c.problem) << message;
     }
-    EXPECT_EQ(ErrorMessageOf([&] { ReadPng(folder.Path(), 32768); }), folder.Path() + ": is not a file");
+    EXPECT_EQ(ErrorMessageOf([&] { ReadPng(folder.Path(), 32768); }), folder.Path() + " is not a file");
 }
 
 // What export writes: all 256 colours in palette order, one fully transparent index or none.

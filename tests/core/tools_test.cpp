@@ -1118,6 +1118,19 @@ TEST(BuildDat, BuildThenExtractGivesTheFolderBack) {
     for (const std::string& name : names) EXPECT_EQ(ReadAll(target.File(name)), ReadAll(source.File(name))) << name;
 }
 
+// What the README promises: the demo archive comes back byte for byte.
+TEST(BuildDat, ExtractingTheDemoAndBuildingItsFolderGivesTheDemoBack) {
+    ScratchFolder demo;
+    const std::string archive = WriteDemoArchive(demo.Path());
+    ArchiveState state;
+    OpenArchive(state, archive);
+    ScratchFolder folder;
+    RecordingProgressWindow window;
+    ExtractAll(state.DatDirectory, state.DatPath, Slash(folder.Path()), window);
+    Build(folder, window);
+    EXPECT_EQ(ReadAll(folder.File("PANZER2.DAT")), ReadAll(archive));
+}
+
 TEST(BuildDat, RunMessagesAndRefusal) {
     ScratchFolder folder;
     RecordingProgressWindow window;

@@ -63,16 +63,15 @@ constexpr std::array<std::uint32_t, 256> kBuiltinRgb = {
 
 }  // namespace
 
-std::string ColourText(ColourValue colour) {
+std::string ColourDigits(ColourValue colour) {
     const std::uint8_t parts[] = {static_cast<std::uint8_t>(RedOf(colour)), static_cast<std::uint8_t>(GreenOf(colour)),
                                   static_cast<std::uint8_t>(BlueOf(colour))};
-    return "#" + HexText(parts, true);
+    return HexText(parts, true);
 }
 
-std::optional<ColourValue> ColourFromText(std::string_view text) {
-    if (text.size() != 7 || text[0] != '#') return std::nullopt;
-    const std::optional<std::vector<std::uint8_t>> parts = BytesFromHex(text.substr(1));
-    if (!parts) return std::nullopt;
+std::optional<ColourValue> ColourFromDigits(std::string_view digits) {
+    const std::optional<std::vector<std::uint8_t>> parts = BytesFromHex(digits);
+    if (!parts || parts->size() != 3) return std::nullopt;
     return MakeColour((*parts)[0], (*parts)[1], (*parts)[2]);
 }
 

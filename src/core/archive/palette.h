@@ -23,10 +23,10 @@ constexpr int RedOf(ColourValue colour) { return static_cast<int>(colour % 256);
 constexpr int GreenOf(ColourValue colour) { return static_cast<int>((colour / 256) % 256); }
 constexpr int BlueOf(ColourValue colour) { return static_cast<int>(colour / 65536); }
 
-// "#RRGGBB" in upper-case hexadecimal, as manifests and messages write colours.
-std::string ColourText(ColourValue colour);
-// The colour of such a text, in either case; nothing for any other text.
-std::optional<ColourValue> ColourFromText(std::string_view text);
+// Six hexadecimal digits RRGGBB in upper case, as the palette table writes colours.
+std::string ColourDigits(ColourValue colour);
+// The colour of six such digits, in either case; nothing for any other text.
+std::optional<ColourValue> ColourFromDigits(std::string_view digits);
 
 // The colours pictures are painted in before any archive palette has been read.
 void LoadBuiltinPalette(Palette& palette);

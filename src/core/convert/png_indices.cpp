@@ -64,7 +64,7 @@ struct MissingColour {
                           " that the palette does not have: ";
     for (std::size_t i = 0; i < first.size(); ++i) {
         message += (i == 0 ? "" : ", ") + std::string("(") + std::to_string(first[i].Column) + ", " +
-                   std::to_string(first[i].Row) + ") " + ColourText(first[i].Colour);
+                   std::to_string(first[i].Row) + ") #" + ColourDigits(first[i].Colour);
     }
     if (count > static_cast<std::int64_t>(first.size())) message += ", ...";
     throw QuilmarkError(message + "; nearest or dither matching takes the nearest palette colours instead");

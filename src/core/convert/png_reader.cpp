@@ -8,6 +8,7 @@
 
 #include "shared/binary_file.h"
 #include "shared/quilmark_error.h"
+#include "sprite/export_limit.h"
 
 namespace quilmark {
 
@@ -77,9 +78,9 @@ void CheckSize(const std::string& path, const spng_ihdr& header, int maxSide) {
         throw QuilmarkError(path + ": the picture is " + std::to_string(width) + " x " + std::to_string(height) +
                             " pixels; a sprite picture has at most " + std::to_string(maxSide) + " a side");
     }
-    if (width * height > kMaxPngPixels) {
+    if (width * height > kMaxExportPixels) {
         throw QuilmarkError(path + ": the picture is " + std::to_string(width) + " x " + std::to_string(height) +
-                            " pixels, more than the " + std::to_string(kMaxPngPixels) + " a picture may have");
+                            " pixels, more than the " + std::to_string(kMaxExportPixels) + " a picture may have");
     }
 }
 

@@ -6,9 +6,6 @@
 
 namespace quilmark {
 
-// The most pixels a PNG may have to be read as a sprite picture.
-inline constexpr std::int64_t kMaxPngPixels = std::int64_t{1} << 26;
-
 struct PngPaletteEntry {
     std::uint8_t Red = 0;
     std::uint8_t Green = 0;
@@ -29,8 +26,9 @@ struct PngPicture {
     bool Indexed() const { return !Palette.empty(); }
 };
 
-// Reads any valid PNG (any bit depth, interlaced or not) of at most kMaxPngPixels pixels and at
-// most maxSide pixels a side. Memory besides the result stays small whatever the file holds.
+// Reads any valid PNG (any bit depth, interlaced or not) of at most kMaxExportPixels pixels, the
+// most a picture may have to be exported, and at most maxSide pixels a side. Memory besides the
+// result stays small whatever the file holds.
 // Throws QuilmarkError naming the file and the problem: no PNG, damaged, too large, or an index
 // beyond the palette.
 PngPicture ReadPng(const std::string& path, int maxSide);

@@ -104,6 +104,12 @@ private:
         entry.FilesRead.push_back(path);
         const std::string shownPath = ShownName(path);
         const PngPicture png = ReadPng(path, kMaxPictureSide);
+        if ((picture.Cols && *picture.Cols + 1 != png.Width) || (picture.Rows && *picture.Rows + 1 != png.Height)) {
+            throw QuilmarkError(shownPath + ": the picture is " + std::to_string(png.Width) + " x " +
+                                std::to_string(png.Height) + " pixels, but " + where_ + " of " + manifestPath_ +
+                                " is " + std::to_string(picture.Cols.value_or(png.Width - 1) + 1) + " x " +
+                                std::to_string(picture.Rows.value_or(png.Height - 1) + 1) + " (cols + 1 x rows + 1)");
+        }
         PaletteMatcher matcher(colours_, picture.TransparentIndex ? picture.TransparentIndex : manifest_.TransparentIndex);
         const PngIndices indices = IndicesOfPng(png, matcher, matching_, shownPath);
         if (indices.ChangedPixels > 0 && matching_ != ColourMatching::Exact) {
@@ -112,12 +118,6 @@ private:
         }
         const IndexedSurface& surface = indices.Picture;
 
-        if ((picture.Cols && *picture.Cols + 1 != png.Width) || (picture.Rows && *picture.Rows + 1 != png.Height)) {
-            throw QuilmarkError(shownPath + ": the picture is " + std::to_string(png.Width) + " x " +
-                                std::to_string(png.Height) + " pixels, but " + where_ + " of " + manifestPath_ +
-                                " is " + std::to_string(picture.Cols.value_or(png.Width - 1) + 1) + " x " +
-                                std::to_string(picture.Rows.value_or(png.Height - 1) + 1) + " (cols + 1 x rows + 1)");
-        }
         PictureHeader& header = encoded.Header;
         header = EncodePicture(IndexedSurface(png.Width, png.Height)).Header;  // the empty picture's rectangle
         header.Unused = UnusedOf(picture);

@@ -179,8 +179,9 @@ private:
         if (value.size() != 256) Fail("", "\"" + name + "\" must hold 256 colours, not " + std::to_string(value.size()));
         Palette colours{};
         for (std::size_t i = 0; i < colours.size(); ++i) {
-            const std::optional<ColourValue> colour = value[i].is_string() ? ColourFromText(value[i].get<std::string>())
-                                                                           : std::nullopt;
+            const std::string text = value[i].is_string() ? value[i].get<std::string>() : std::string();
+            const std::optional<ColourValue> colour =
+                text.size() == 7 && text[0] == '#' ? ColourFromDigits(std::string_view(text).substr(1)) : std::nullopt;
             if (!colour) Fail("", "colour " + std::to_string(i) + " of \"" + name + "\" must be \"#RRGGBB\"");
             colours[i] = *colour;
         }
@@ -292,7 +293,7 @@ std::string ManifestText(const SpriteManifest& manifest) {
         std::string colours = "[";
         for (std::size_t i = 0; i < manifest.Colours->size(); ++i) {
             colours += i % kPaletteColoursPerLine == 0 ? "\n    " : " ";
-            colours += "\"" + ColourText((*manifest.Colours)[i]) + "\"";
+            colours += "\"#" + ColourDigits((*manifest.Colours)[i]) + "\"";
             if (i + 1 < manifest.Colours->size()) colours += ",";
         }
         members.emplace_back(key::kPalette, colours + "\n  ]");

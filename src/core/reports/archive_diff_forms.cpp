@@ -63,8 +63,8 @@ void AddSpriteLines(std::vector<std::string>& lines, const std::string& prefix, 
 void AddColourLines(std::vector<std::string>& lines, const std::string& prefix, const std::vector<ColourChange>& colours) {
     if (colours.empty()) lines.push_back(prefix + "no colour differs, only bytes that hold none");
     for (const ColourChange& colour : colours) {
-        lines.push_back(prefix + "colour " + std::to_string(colour.Index) + ": " + ColourText(colour.A) + " -> " +
-                        ColourText(colour.B));
+        lines.push_back(prefix + "colour " + std::to_string(colour.Index) + ": " + ColourDigits(colour.A) + " -> " +
+                        ColourDigits(colour.B));
     }
 }
 
@@ -99,16 +99,6 @@ nlohmann::json SpriteJson(const SpriteChanges& sprite) {
 }
 
 }  // namespace
-
-std::string ColourText(ColourValue colour) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string text;
-    for (const int part : {RedOf(colour), GreenOf(colour), BlueOf(colour)}) {
-        text += kDigits[part >> 4];
-        text += kDigits[part & 0xF];
-    }
-    return text;
-}
 
 std::vector<std::string> DiffTextLines(const ArchiveDiff& diff) {
     std::vector<std::string> lines;
@@ -152,7 +142,7 @@ nlohmann::json DiffJson(const ArchiveDiff& diff) {
         if (entry.Colours) {
             item["colours"] = nlohmann::json::array();
             for (const ColourChange& colour : *entry.Colours) {
-                item["colours"].push_back({{"index", colour.Index}, {"a", ColourText(colour.A)}, {"b", ColourText(colour.B)}});
+                item["colours"].push_back({{"index", colour.Index}, {"a", ColourDigits(colour.A)}, {"b", ColourDigits(colour.B)}});
             }
         }
         json["changed"].push_back(std::move(item));

@@ -16,7 +16,4 @@ std::vector<std::string> DiffTextLines(const ArchiveDiff& diff);
 // The same findings as one JSON document.
 nlohmann::json DiffJson(const ArchiveDiff& diff);
 
-// A colour as six hexadecimal digits, red, green, blue: "F0F0F0".
-std::string ColourText(ColourValue colour);
-
 }  // namespace quilmark

@@ -1,5 +1,6 @@
 #include "tools/demo_archive.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "shared/file_system.h"
 #include "shared/little_endian.h"
 #include "tools/demo_sprites.h"
+#include "tools/folder_files.h"
 #include "tools/replacing_file.h"
 
 namespace quilmark {
@@ -118,7 +120,7 @@ Bytes BrokenPictureEntry() {
 }  // namespace
 
 std::vector<ArchiveMember> DemoArchiveMembers() {
-    return {
+    std::vector<ArchiveMember> members = {
         {"README.TXT", TextBytes(kReadme)},
         {"GAME.PAL", PaletteEntry(BuiltinPalette())},
         {"TANK.SHP", BuildShpEntry(TankPictures())},
@@ -132,6 +134,12 @@ std::vector<ArchiveMember> DemoArchiveMembers() {
         {"LEVEL1.MAP", LevelMap()},
         {"000DATUP.000", TextBytes(kUpdateList)},
     };
+    // In the order building lists a folder's files, so that extracting the demo and building the
+    // folder again gives the demo's very bytes.
+    std::stable_sort(members.begin(), members.end(), [](const ArchiveMember& a, const ArchiveMember& b) {
+        return FolderOrderKey(a.Name) < FolderOrderKey(b.Name);
+    });
+    return members;
 }
 
 std::string WriteDemoArchive(const std::string& folder) {

@@ -1,0 +1,198 @@
+#include "convert/export_all.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <new>
+#include <thread>
+
+#include "convert/export_names.h"
+#include "convert/pixel_budget.h"
+#include "convert/sprite_export.h"
+#include "shared/binary_file.h"
+#include "shared/file_system.h"
+#include "shared/latin1_text.h"
+#include "shared/number_forms.h"
+#include "shared/quilmark_error.h"
+#include "shared/shown_text.h"
+#include "tools/tool_progress.h"
+#include "viewer/entry_kind.h"
+
+namespace quilmark {
+
+namespace {
+
+// Two of the largest pictures export may write: memory stays bounded however many threads run.
+constexpr std::int64_t kPixelsInFlight = std::int64_t{2} << 26;
+
+struct EntryJob {
+    int Index = 0;
+    SpriteExportJob Job;
+};
+
+struct EntryOutcome {
+    SpriteExportResult Result;
+    std::string Failure;  // empty when the entry was exported
+};
+
+// Makes the entry's folder; one that is there must be a real folder, not a link to elsewhere.
+void MakeEntryFolder(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0) {
+        if (S_ISLNK(info.st_mode)) throw QuilmarkError(ShownName(path) + ": is a link; export writes only into folders");
+        if (!S_ISDIR(info.st_mode)) throw QuilmarkError(ShownName(path) + ": is there and is no folder");
+        return;
+    }
+    if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) {
+        throw QuilmarkError(ShownName(path) + ": cannot create the folder: " + SystemErrorText(errno));
+    }
+}
+
+EntryOutcome RunJob(const InputFile& archive, const SpritePalette& palette, const EntryJob& job, PixelBudget& budget) {
+    EntryOutcome outcome;
+    try {
+        MakeEntryFolder(job.Job.Folder);
+        outcome.Result = ExportSpriteEntry(archive, palette, job.Job, {}, &budget);
+    } catch (const QuilmarkError& error) {
+        outcome.Failure = error.what();
+    } catch (const std::bad_alloc&) {
+        outcome.Failure = job.Job.Description + ": not enough memory to export it";
+    } catch (const std::exception& error) {
+        outcome.Failure = job.Job.Description + ": " + error.what();
+    }
+    return outcome;
+}
+
+// Runs the jobs on a pool of threads while the calling thread, the only one that touches the
+// progress window, shows how many are done.
+class ExportPool {
+public:
+    ExportPool(const InputFile& archive, const SpritePalette& palette, const std::vector<EntryJob>& jobs)
+        : archive_(archive), palette_(palette), jobs_(jobs), outcomes_(jobs.size()), budget_(kPixelsInFlight) {}
+
+    std::vector<EntryOutcome> Run(int threads, ProgressWindow& progress) {
+        // Large entries first, so that no large one is left for the end while the others idle.
+        for (std::size_t i = 0; i < jobs_.size(); ++i) order_.push_back(i);
+        std::stable_sort(order_.begin(), order_.end(),
+                         [&](std::size_t a, std::size_t b) { return jobs_[a].Job.Place.Size > jobs_[b].Job.Place.Size; });
+        std::vector<std::thread> pool;
+        for (int t = 0; t < threads; ++t) pool.emplace_back([this] { Work(); });
+
+        const int total = static_cast<int>(jobs_.size());
+        progress.SetBarRange(ProgressBarId::TotalFiles, 0, total);
+        std::unique_lock lock(mutex_);
+        for (std::size_t shown = SIZE_MAX; shown != jobs_.size();) {
+            finished_.wait(lock, [&] { return done_ != shown; });
+            shown = done_;
+            const std::string message =
+                shown == 0 ? "Exporting " + CountOf(total, "sprite entry", "sprite entries")
+                           : "Exported " + std::to_string(shown) + " of " + CountOf(total, "sprite entry", "sprite entries") +
+                                 ", the last " + lastName_;
+            lock.unlock();
+            progress.SetMessage(message);
+            progress.SetBarValue(ProgressBarId::TotalFiles, static_cast<int>(shown));
+            progress.RepaintNow();
+            lock.lock();
+        }
+        lock.unlock();
+        for (std::thread& thread : pool) thread.join();
+        return std::move(outcomes_);
+    }
+
+private:
+    void Work() {
+        while (true) {
+            const std::size_t next = next_.fetch_add(1);
+            if (next >= order_.size()) return;
+            const std::size_t at = order_[next];
+            EntryOutcome outcome = RunJob(archive_, palette_, jobs_[at], budget_);
+            const std::lock_guard lock(mutex_);
+            outcomes_[at] = std::move(outcome);
+            lastName_ = ShownName(jobs_[at].Job.EntryName);
+            ++done_;
+            finished_.notify_one();
+        }
+    }
+
+    const InputFile& archive_;
+    const SpritePalette& palette_;
+    const std::vector<EntryJob>& jobs_;
+    std::vector<std::size_t> order_;
+    std::vector<EntryOutcome> outcomes_;
+    PixelBudget budget_;
+    std::atomic<std::size_t> next_{0};
+    std::mutex mutex_;
+    std::condition_variable finished_;
+    std::size_t done_ = 0;
+    std::string lastName_;
+};
+
+std::vector<EntryJob> SpriteJobs(const ArchiveState& archive, const std::string& folder, bool rgba,
+                                 ExportAllResult& result) {
+    const DatDirectory& directory = archive.DatDirectory;
+    std::vector<EntryJob> jobs;
+    std::vector<std::string> stems;
+    for (int i = 0; i + 1 < directory.RecordCount; ++i) {
+        const DatEntry& entry = directory.Entries[static_cast<std::size_t>(i)];
+        if (KindOfEntry(ListText(entry)) != EntryKind::Sprite) continue;
+        EntryJob job;
+        job.Index = i;
+        job.Job.Place = PlaceOfEntry(directory, i, archive.DatPath);
+        job.Job.EntryName = Latin1ToUtf8(ListText(entry));
+        job.Job.Description = ShownName(archive.DatPath) + ": " + ShownName(job.Job.EntryName);
+        job.Job.Stem = FileStem(entry);
+        job.Job.Rgba = rgba;
+        stems.push_back(job.Job.Stem);
+        jobs.push_back(std::move(job));
+    }
+    const std::vector<std::string> folders = DistinctFolderNames(stems);
+    for (std::size_t k = 0; k < jobs.size(); ++k) {
+        jobs[k].Job.Folder = folder + folders[k];
+        if (folders[k] != stems[k]) {
+            result.Renamed.push_back(jobs[k].Job.Description + ": exported into " + ShownName(jobs[k].Job.Folder) +
+                                     ", since another sprite entry has the stem \"" + ShownName(stems[k]) + "\"");
+        }
+    }
+    return jobs;
+}
+
+}  // namespace
+
+ExportAllResult ExportAllSprites(const ArchiveState& archive, const std::string& folder, bool rgba,
+                                 ProgressWindow& progress, int threads) {
+    ToolProgress run(progress, "Quilmark - Export All Sprites", "Quilmark - ");
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        throw QuilmarkError(ShownName(folder) + ": is no folder");
+    }
+    const InputFile file(archive.DatPath);
+    ExportAllResult result;
+    const std::vector<EntryJob> jobs = SpriteJobs(archive, WithTrailingSeparator(folder), rgba, result);
+    result.SpriteEntries = static_cast<int>(jobs.size());
+    if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    threads = std::min<int>(threads, std::max<int>(result.SpriteEntries, 1));
+
+    const SpritePalette palette = PaletteOf(archive);
+    const std::vector<EntryOutcome> outcomes = ExportPool(file, palette, jobs).Run(threads, progress);
+    for (const EntryOutcome& outcome : outcomes) {
+        const SpriteExportResult& exported = outcome.Result;
+        result.FilesWritten += exported.FilesWritten;
+        for (const PictureNote& note : exported.Notes) (note.Failure ? result.Failures : result.Notes).push_back(note.Text);
+        if (!outcome.Failure.empty()) result.Failures.push_back(outcome.Failure);
+        if (!outcome.Failure.empty() || exported.Failures() > 0) ++result.FailedEntries;
+    }
+    return result;
+}
+
+std::string EntriesNotExportedMessage(const std::string& datPath, const ExportAllResult& result) {
+    return ShownName(datPath) + ": " + std::to_string(result.FailedEntries) + " of " +
+           CountOf(result.SpriteEntries, "sprite entry", "sprite entries") +
+           (result.FailedEntries == 1 ? " was" : " were") + " not exported whole";
+}
+
+}  // namespace quilmark

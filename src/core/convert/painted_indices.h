@@ -1,0 +1,43 @@
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <optional>
+
+#include "sprite/picture_surface.h"
+
+namespace quilmark {
+
+// Which palette indices a picture paints, and whether it leaves any pixel unpainted.
+struct PaintedIndices {
+    std::bitset<256> Indices;
+    bool HasUnpainted = false;
+};
+
+// A surface that keeps no pixels, only what PaintedIndices says of them: decoding onto it costs no
+// memory, whatever the picture's size.
+class PaintCensus : public PictureSurface {
+public:
+    PaintCensus(int width, int height);
+
+    int Width() const override { return width_; }
+    int Height() const override { return height_; }
+    void SetPixel(int column, int row, std::uint8_t index) override;
+    void HorizontalLine(int columnStart, int columnEnd, int row, std::uint8_t index) override;
+    void PaintLiteral(int column, int row, const std::uint8_t* indices, int count) override;
+
+    // Codes move only rightwards and downwards, so no pixel is painted twice and the count of
+    // painted pixels tells whether any is left.
+    PaintedIndices Result() const;
+
+private:
+    int width_;
+    int height_;
+    std::int64_t painted_ = 0;
+    std::bitset<256> indices_;
+};
+
+// The highest index not among them; nothing when all 256 are.
+std::optional<std::uint8_t> HighestUnpaintedIndex(const std::bitset<256>& painted);
+
+}  // namespace quilmark

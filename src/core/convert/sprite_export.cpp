@@ -1,0 +1,231 @@
+#include "convert/sprite_export.h"
+
+#include <algorithm>
+#include <new>
+#include <optional>
+
+#include "convert/export_names.h"
+#include "convert/painted_indices.h"
+#include "convert/png_writer.h"
+#include "convert/sprite_manifest.h"
+#include "shared/file_system.h"
+#include "shared/number_forms.h"
+#include "shared/quilmark_error.h"
+#include "sprite/export_limit.h"
+#include "sprite/indexed_surface.h"
+#include "sprite/shp_entry_reader.h"
+#include "tools/replacing_file.h"
+
+namespace quilmark {
+
+namespace {
+
+// What export does with one picture, decided before any file is written.
+struct PicturePlan {
+    PictureHeader Header;
+    PictureJudgement State = PictureJudgement::Ok;
+    bool WithFile = false;
+    PaintedIndices Painted;
+    PngLayout Layout;
+    std::optional<std::uint8_t> OwnTransparentIndex;  // for the manifest, where the entry has none
+};
+
+class EntryExporter {
+public:
+    EntryExporter(const InputFile& archive, const SpritePalette& palette, const SpriteExportJob& job, PixelBudget* budget)
+        : archive_(archive), palette_(palette), job_(job), budget_(budget), reader_(archive, job.Place, job.Description) {}
+
+    SpriteExportResult Run(const std::function<void(int, int)>& beforePicture) {
+        result_.PictureCount = reader_.PictureCount();
+        const int planned = PlanPictures();
+        const std::optional<std::uint8_t> entryTransparent = ChooseLayouts();
+        const std::string folder = WithTrailingSeparator(job_.Folder);
+        for (int number = 1; number <= planned; ++number) {
+            const PicturePlan& plan = plans_[static_cast<std::size_t>(number - 1)];
+            if (!plan.WithFile) continue;
+            if (beforePicture) beforePicture(number, result_.PictureCount);
+            if (WriteFile(folder + PictureFileName(job_.Stem, number), number, plan)) ++result_.FilesWritten;
+        }
+        if (planned < result_.PictureCount) {
+            const int number = planned + 1;
+            throw QuilmarkError(PictureName(number) + ": its header at offset " +
+                                std::to_string(reader_.TableEntry(number).PictureOffset) + " lies outside the entry (" +
+                                CountOf(job_.Place.Size, "byte", "bytes") + ")");
+        }
+        result_.ManifestPath = folder + ManifestFileName(job_.Stem);
+        WriteManifest(entryTransparent);
+        return result_;
+    }
+
+private:
+    std::string PictureName(int number) const { return job_.Description + " picture " + std::to_string(number); }
+
+    // The pictures up to the first whose header lies outside the entry; gives how many.
+    int PlanPictures() {
+        for (int number = 1; number <= result_.PictureCount; ++number) {
+            const std::optional<PictureHeader> header = reader_.Header(number);
+            const PictureJudgement state = JudgementOf(header);
+            if (state == PictureJudgement::InvalidPosition) return number - 1;
+            PicturePlan plan;
+            plan.Header = *header;
+            plan.State = state;
+            const std::int64_t width = std::int64_t{header->Cols} + 1;
+            const std::int64_t height = std::int64_t{header->Rows} + 1;
+            const std::string size = std::to_string(width) + " x " + std::to_string(height);
+            if (state == PictureJudgement::FormatErrors) {
+                result_.Notes.push_back({PictureName(number) + ": format errors, no file written"});
+            } else if (width < 1 || height < 1) {
+                result_.Notes.push_back({PictureName(number) + ": a size of " + size + " pixels, no file written"});
+            } else if (PicturePixels(*header) > kMaxExportPixels) {
+                result_.Notes.push_back({PictureName(number) + ": " + size + " pixels, more than the " +
+                                             std::to_string(kMaxExportPixels) +
+                                             " an exported picture may have; no file written",
+                                         true});
+            } else {
+                plan.WithFile = true;
+                PaintCensus census(static_cast<int>(width), static_cast<int>(height));
+                if (state == PictureJudgement::Ok) reader_.Decode(number, *header, census);
+                plan.Painted = census.Result();
+            }
+            plans_.push_back(plan);
+        }
+        return result_.PictureCount;
+    }
+
+    // The entry's transparent index, and each file's kind and transparent index.
+    std::optional<std::uint8_t> ChooseLayouts() {
+        std::bitset<256> painted;
+        for (const PicturePlan& plan : plans_) painted |= plan.Painted.Indices;
+        const std::optional<std::uint8_t> entryTransparent = HighestUnpaintedIndex(painted);
+        for (PicturePlan& plan : plans_) {
+            if (!plan.WithFile) continue;
+            PngLayout& layout = plan.Layout;
+            layout.Width = plan.Header.Cols + 1;
+            layout.Height = plan.Header.Rows + 1;
+            layout.PaletteColours = palette_.Colours;
+            if (!entryTransparent) plan.OwnTransparentIndex = HighestUnpaintedIndex(plan.Painted.Indices);
+            const std::optional<std::uint8_t> transparent = entryTransparent ? entryTransparent : plan.OwnTransparentIndex;
+            const bool indexed = !job_.Rgba && (transparent || !plan.Painted.HasUnpainted);
+            layout.Colours = indexed ? PngColours::Indexed : PngColours::Rgba;
+            if (indexed && plan.Painted.HasUnpainted) layout.TransparentIndex = transparent;
+        }
+        return entryTransparent;
+    }
+
+    // False when the picture was refused for want of memory.
+    bool WriteFile(const std::string& path, int number, const PicturePlan& plan) {
+        const PngLayout& layout = plan.Layout;
+        std::optional<PixelBudget::Lease> lease;
+        if (budget_) lease.emplace(budget_->Take(std::int64_t{layout.Width} * layout.Height));
+        std::optional<IndexedSurface> surface;
+        try {
+            surface.emplace(layout.Width, layout.Height);
+        } catch (const std::bad_alloc&) {
+            result_.Notes.push_back({PictureName(number) + ": not enough memory for its " +
+                                         std::to_string(layout.Width) + " x " + std::to_string(layout.Height) +
+                                         " pixels; no file written",
+                                     true});
+            return false;
+        }
+        if (plan.State == PictureJudgement::Ok) reader_.Decode(number, plan.Header, *surface);
+        const std::uint8_t transparent = layout.TransparentIndex.value_or(0);
+        const Palette& colours = palette_.Colours;
+        WritePng(path, layout, [&](int row, std::span<std::uint8_t> pixels) {
+            const std::uint8_t* indices = surface->IndexRow(row);
+            const std::uint8_t* painted = surface->PaintedRow(row);
+            if (layout.Colours == PngColours::Indexed) {
+                for (int column = 0; column < layout.Width; ++column) {
+                    pixels[static_cast<std::size_t>(column)] = painted[column] != 0 ? indices[column] : transparent;
+                }
+                return;
+            }
+            for (int column = 0; column < layout.Width; ++column) {
+                std::uint8_t* pixel = pixels.data() + 4 * static_cast<std::size_t>(column);
+                const ColourValue colour = colours[indices[column]];
+                const bool shown = painted[column] != 0;
+                pixel[0] = shown ? static_cast<std::uint8_t>(RedOf(colour)) : 0;
+                pixel[1] = shown ? static_cast<std::uint8_t>(GreenOf(colour)) : 0;
+                pixel[2] = shown ? static_cast<std::uint8_t>(BlueOf(colour)) : 0;
+                pixel[3] = shown ? 255 : 0;
+            }
+        });
+        return true;
+    }
+
+    // The code bytes of a picture with format errors: up to the next picture's header or the entry's
+    // end, and no more than decoding it would read.
+    std::optional<std::vector<std::uint8_t>> KeptCodes(int number, const PicturePlan& plan) {
+        const std::int64_t offset = reader_.TableEntry(number).PictureOffset;
+        const std::int64_t codeStart = offset + kPictureHeaderSize;
+        std::int64_t end = job_.Place.Size;
+        for (int other = 1; other <= result_.PictureCount; ++other) {
+            const std::int64_t start = reader_.TableEntry(other).PictureOffset;
+            if (start > offset) end = std::min(end, start);
+        }
+        PaintCensus nowhere(0, 0);
+        const auto read = static_cast<std::int64_t>(reader_.Decode(number, plan.Header, nowhere).BytesRead);
+        const std::int64_t count = std::clamp<std::int64_t>(std::min(end - codeStart, read), 0, INT64_MAX);
+        if (keptCodeBytes_ + count > kMaxKeptCodeBytes) {
+            result_.Notes.push_back({PictureName(number) + ": its " + CountOf(count, "code byte", "code bytes") +
+                                     " are beyond what a manifest keeps; import makes it without codes"});
+            return std::nullopt;
+        }
+        keptCodeBytes_ += count;
+        return archive_.ReadRange(job_.Place.Offset + codeStart, static_cast<std::size_t>(count));
+    }
+
+    void WriteManifest(std::optional<std::uint8_t> entryTransparent) {
+        SpriteManifest manifest;
+        manifest.Name = job_.EntryName;
+        manifest.Tag = reader_.Header().Tag;
+        manifest.PaletteSource = palette_.Source;
+        manifest.Colours = palette_.Colours;
+        manifest.TransparentIndex = entryTransparent;
+        for (std::size_t i = 0; i < plans_.size(); ++i) {
+            const PicturePlan& plan = plans_[i];
+            const int number = static_cast<int>(i) + 1;
+            ManifestPicture& picture = manifest.Pictures.emplace_back();
+            picture.Number = number;
+            if (plan.WithFile) picture.File = PictureFileName(job_.Stem, number);
+            picture.State = plan.State;
+            SetPictureFields(picture, plan.Header, reader_.TableEntry(number).SecondOffset);
+            if (plan.WithFile) picture.TransparentIndex = plan.OwnTransparentIndex;
+            if (plan.State == PictureJudgement::FormatErrors) picture.Codes = KeptCodes(number, plan);
+        }
+        ReplacingFile file(result_.ManifestPath, ReplaceMode::ThroughTemporary);
+        file.Write(ManifestText(manifest));
+        file.Commit(false);
+    }
+
+    const InputFile& archive_;
+    const SpritePalette& palette_;
+    const SpriteExportJob& job_;
+    PixelBudget* budget_;
+    const ShpEntryReader reader_;
+    std::vector<PicturePlan> plans_;
+    SpriteExportResult result_;
+    std::int64_t keptCodeBytes_ = 0;
+};
+
+}  // namespace
+
+SpritePalette PaletteOf(const ArchiveState& archive) {
+    return {archive.Palette, archive.PaletteOffset > 0 ? kArchivePaletteSource : kBuiltinPaletteSource};
+}
+
+SpriteExportResult ExportSpriteEntry(const InputFile& archive, const SpritePalette& palette, const SpriteExportJob& job,
+                                     const std::function<void(int, int)>& beforePicture, PixelBudget* budget) {
+    return EntryExporter(archive, palette, job, budget).Run(beforePicture);
+}
+
+int SpriteExportResult::Failures() const {
+    return static_cast<int>(std::count_if(Notes.begin(), Notes.end(), [](const PictureNote& note) { return note.Failure; }));
+}
+
+std::string PicturesNotWrittenMessage(const std::string& description, const SpriteExportResult& result) {
+    const int count = result.Failures();
+    return description + ": " + std::to_string(count) + " of " + CountOf(result.PictureCount, "picture", "pictures") +
+           (count == 1 ? " was" : " were") + " not written";
+}
+
+}  // namespace quilmark

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "archive/dat_writer.h"
+#include "convert/export_all.h"
+#include "convert/export_names.h"
+#include "convert/png_reader.h"
+#include "convert/sprite_export.h"
+#include "convert/sprite_manifest.h"
+#include "recording_progress_window.h"
+#include "scratch_folder.h"
+#include "sprite_fixtures.h"
+
+namespace quilmark {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A picture of width x 1 pixels painting these indices from column 0, the rest unpainted.
+EncodedPicture Row(int width, const std::vector<int>& indices) {
+    IndexedSurface picture(width, 1);
+    for (std::size_t i = 0; i < indices.size(); ++i) picture.SetPixel(static_cast<int>(i), 0, static_cast<std::uint8_t>(indices[i]));
+    return EncodePicture(picture);
+}
+
+std::vector<int> Indices(int from, int to) {
+    std::vector<int> indices;
+    for (int i = from; i <= to; ++i) indices.push_back(i);
+    return indices;
+}
+
+struct Exported {
+    SpriteExportResult Result;
+    SpriteManifest Manifest;
+    std::string Folder;
+};
+
+Exported Export(const testing::ScratchFolder& scratch, const Bytes& entry, bool rgba = false) {
+    const std::string path = scratch.Write("PANZER2.DAT", BuildArchiveBytes({{"T.SHP", entry}}));
+    ArchiveState archive;
+    LoadBuiltinPalette(archive.Palette);
+    OpenArchive(archive, path);
+    const InputFile file(path);
+    const SpriteExportJob job{PlaceOfEntry(archive.DatDirectory, 0, path), "T.SHP", "A: T.SHP", scratch.Path(), "T", rgba};
+    Exported exported{ExportSpriteEntry(file, PaletteOf(archive), job), {}, scratch.Path() + "/"};
+    exported.Manifest = ReadManifest(exported.Result.ManifestPath);
+    return exported;
+}
+
+// The alpha of each palette entry that is not opaque, as "index:alpha".
+std::vector<std::string> TransparentEntries(const PngPicture& png) {
+    std::vector<std::string> entries;
+    for (std::size_t i = 0; i < png.Palette.size(); ++i) {
+        if (png.Palette[i].Alpha != 255) entries.push_back(std::to_string(i) + ":" + std::to_string(png.Palette[i].Alpha));
+    }
+    return entries;
+}
+
+// One transparent index for the entry: the highest that no picture paints; a picture without an
+// unpainted pixel has no tRNS at all.
+TEST(ExportSpriteEntry, TheEntrysFilesShareOneTransparentIndex) {
+    const testing::ScratchFolder scratch;
+    const Exported exported = Export(scratch, BuildShpEntry({Row(3, {255, 7}), Row(2, {250, 254}), Row(4, {})}));
+    EXPECT_EQ(exported.Manifest.TransparentIndex, 253);
+    EXPECT_EQ(exported.Manifest.PaletteSource, kBuiltinPaletteSource);
+    const PngPicture first = ReadPng(exported.Folder + "T_0001.png", 32768);
+    ASSERT_EQ(first.Palette.size(), 256u);
+    EXPECT_EQ(first.Pixels, (Bytes{255, 7, 253}));
+    EXPECT_EQ(TransparentEntries(first), std::vector<std::string>{"253:0"});
+    EXPECT_TRUE(TransparentEntries(ReadPng(exported.Folder + "T_0002.png", 32768)).empty());
+    const PngPicture empty = ReadPng(exported.Folder + "T_0003.png", 32768);
+    EXPECT_EQ(empty.Pixels, Bytes(4, 253));
+    EXPECT_EQ(TransparentEntries(empty), std::vector<std::string>{"253:0"});
+    for (const ManifestPicture& picture : exported.Manifest.Pictures) EXPECT_FALSE(picture.TransparentIndex.has_value());
+}
+
+// Every index painted somewhere: each picture gets the highest index it does not paint itself, and
+// one that paints all 256 beside unpainted pixels is written as RGBA.
+TEST(ExportSpriteEntry, WhereEveryIndexIsPaintedEachPictureHasItsOwn) {
+    const testing::ScratchFolder scratch;
+    const Exported exported =
+        Export(scratch, BuildShpEntry({Row(200, Indices(0, 198)), Row(60, Indices(199, 255)), Row(257, Indices(0, 255))}));
+    EXPECT_FALSE(exported.Manifest.TransparentIndex.has_value());
+    const PngPicture first = ReadPng(exported.Folder + "T_0001.png", 32768);
+    EXPECT_EQ(TransparentEntries(first), std::vector<std::string>{"255:0"});
+    EXPECT_EQ(first.Pixels.back(), 255);
+    EXPECT_EQ(TransparentEntries(ReadPng(exported.Folder + "T_0002.png", 32768)), std::vector<std::string>{"198:0"});
+    EXPECT_FALSE(ReadPng(exported.Folder + "T_0003.png", 32768).Indexed());
+    EXPECT_EQ(exported.Manifest.Pictures[0].TransparentIndex, 255);
+    EXPECT_EQ(exported.Manifest.Pictures[1].TransparentIndex, 198);
+    EXPECT_FALSE(exported.Manifest.Pictures[2].TransparentIndex.has_value());
+
+    const Exported rgba = Export(scratch, BuildShpEntry({Row(3, {255, 7})}), true);
+    EXPECT_FALSE(ReadPng(rgba.Folder + "T_0001.png", 32768).Indexed());
+    EXPECT_EQ(rgba.Manifest.TransparentIndex, 254);
+}
+
+TEST(ExportSpriteEntry, ThePicturesFieldsAndValuesGoIntoTheManifest) {
+    const testing::ScratchFolder scratch;
+    EncodedPicture broken = Row(2, {1});
+    broken.Header.ColEnd = 9;
+    broken.Header.Unused = 0x04030201;
+    broken.SecondOffset = -3;
+    const Exported exported = Export(scratch, BuildShpEntry({broken, Row(2, {5})}, {'Q', '1', 0, 0xE4}));
+    EXPECT_EQ(exported.Manifest.Name, "T.SHP");
+    EXPECT_EQ(exported.Manifest.Tag, (std::array<std::uint8_t, 4>{'Q', '1', 0, 0xE4}));
+    const ManifestPicture& first = exported.Manifest.Pictures.at(0);
+    EXPECT_EQ(first.State, PictureJudgement::FormatErrors);
+    EXPECT_FALSE(first.File.has_value());
+    EXPECT_EQ(first.ColEnd, 9);
+    EXPECT_EQ(first.Unused, (std::array<std::uint8_t, 4>{1, 2, 3, 4}));
+    EXPECT_EQ(first.SecondOffset, -3);
+    EXPECT_EQ(first.Codes, broken.Codes);
+    EXPECT_EQ(exported.Manifest.Pictures.at(1).File, "T_0002.png");
+    ASSERT_EQ(exported.Result.Notes.size(), 1u);
+    EXPECT_EQ(exported.Result.Notes[0].Text, "A: T.SHP picture 1: format errors, no file written");
+    EXPECT_FALSE(exported.Result.Notes[0].Failure);
+}
+
+TEST(ExportNames, StemsAndTheirFolders) {
+    EXPECT_EQ(FileStem(DatEntry{0, StoredName("TANK.OLD.SHP")}), "TANK");
+    EXPECT_EQ(FileStem(DatEntry{0, StoredName(".SHP")}), "unnamed");
+    EXPECT_EQ(FileStem(DatEntry{0, StoredName("A/B.SHP")}), "A_B");
+    EXPECT_EQ(PictureFileName("TANK", 7), "TANK_0007.png");
+    EXPECT_EQ(PictureFileName("TANK", 12345), "TANK_12345.png");
+    EXPECT_EQ(DistinctFolderNames({"TANK", "UNITS", "tank", "TANK", "TANK-2", "\xC3\xA4", "\xC3\x84"}),
+              (std::vector<std::string>{"TANK", "UNITS", "tank-3", "TANK-4", "TANK-2", "\xC3\xA4", "\xC3\x84-2"}));
+}
+
+// Each entry into a folder of its own, colliding stems apart; an entry that fails, a folder that is
+// a link, and the others are exported all the same.
+TEST(ExportAllSprites, EveryEntryGoesOnWhateverAnotherDoes) {
+    const testing::ScratchFolder scratch;
+    Bytes badCount = BuildShpEntry({Row(2, {1})});
+    badCount[4] = 0;  // no pictures
+    const std::string path = scratch.Write(
+        "PANZER2.DAT", BuildArchiveBytes({{"TANK.SHP", BuildShpEntry({Row(2, {1}), Row(3, {2})})},
+                                          {"NOTES.TXT", testing::Bytes("not a sprite")},
+                                          {"BAD.SHP", badCount},
+                                          {"TANK.OLD.SHP", BuildShpEntry({Row(1, {3})})},
+                                          {"LINKED.SHP", BuildShpEntry({Row(1, {4})})},
+                                          {"UNITS.SHP", BuildShpEntry({Row(4, {5, 6})})}}));
+    ArchiveState archive;
+    LoadBuiltinPalette(archive.Palette);
+    OpenArchive(archive, path);
+    const testing::ScratchFolder out;
+    const testing::ScratchFolder elsewhere;
+    std::filesystem::create_symlink(elsewhere.Path(), out.File("LINKED"));
+    testing::RecordingProgressWindow progress;
+    const ExportAllResult result = ExportAllSprites(archive, out.Path(), false, progress, 3);
+
+    EXPECT_EQ(result.SpriteEntries, 5);
+    EXPECT_EQ(result.FilesWritten, 4);
+    EXPECT_EQ(result.FailedEntries, 2);
+    EXPECT_EQ(result.Failures, (std::vector<std::string>{
+                                   path + ": BAD.SHP: the picture count 0 is out of range (1 to 5000)",
+                                   out.File("LINKED") + ": is a link; export writes only into folders"}));
+    EXPECT_EQ(result.Renamed, std::vector<std::string>{path + ": TANK.OLD.SHP: exported into " + out.File("TANK-2") +
+                                                       ", since another sprite entry has the stem \"TANK\""});
+    EXPECT_EQ(testing::FolderNames(out.File("TANK")), (std::vector<std::string>{"TANK.json", "TANK_0001.png", "TANK_0002.png"}));
+    EXPECT_EQ(testing::FolderNames(out.File("TANK-2")), (std::vector<std::string>{"TANK.json", "TANK_0001.png"}));
+    EXPECT_EQ(testing::FolderNames(out.File("UNITS")), (std::vector<std::string>{"UNITS.json", "UNITS_0001.png"}));
+    EXPECT_TRUE(testing::FolderNames(elsewhere.Path()).empty());
+    EXPECT_EQ(EntriesNotExportedMessage(path, result), path + ": 2 of 5 sprite entries were not exported whole");
+    EXPECT_EQ(progress.Starting("caption").front(), "caption Quilmark - Export All Sprites");
+    EXPECT_EQ(progress.Starting("value total").back(), "value total 5");
+    EXPECT_EQ(progress.calls.back(), "hide");
+}
+
+}  // namespace
+}  // namespace quilmark
