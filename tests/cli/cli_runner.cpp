@@ -134,12 +134,11 @@ RgbaImage ReadPng(const std::string& path) {
         ADD_FAILURE() << path << " is no PNG file";
         return image;
     }
-    EXPECT_EQ(header.bit_depth, 8) << path;
-    EXPECT_EQ(header.color_type, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA) << path;
+    image.ColourType = header.color_type;
     image.Width = static_cast<int>(header.width);
     image.Height = static_cast<int>(header.height);
     image.Pixels.resize(size);
-    EXPECT_EQ(spng_decode_image(context.get(), image.Pixels.data(), size, SPNG_FMT_RGBA8, 0), 0) << path;
+    EXPECT_EQ(spng_decode_image(context.get(), image.Pixels.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS), 0) << path;
     return image;
 }
 

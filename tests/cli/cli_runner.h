@@ -31,11 +31,12 @@ struct RgbaImage {
     int Width = 0;
     int Height = 0;
     std::vector<std::uint8_t> Pixels;  // red, green, blue, alpha; rows top first
+    int ColourType = 0;                // as the file has it: 3 indexed, 6 RGBA, ...
 
     std::uint32_t At(int x, int y) const;  // 0xRRGGBBAA
 };
 
-// Reads a PNG file back as 8-bit RGBA; fails the test when it cannot.
+// Reads a PNG file of any kind back as 8-bit RGBA; fails the test when it cannot.
 RgbaImage ReadPng(const std::string& path);
 
 }  // namespace quilmark::testing

@@ -145,6 +145,7 @@ TEST(ExportVerb, WithRgbaEveryPictureIsAnRgbaPngInTheArchivePalette) {
                                                        "MY TANK_0005.png", "MY TANK.json"}));
 
         const testing::RgbaImage first = testing::ReadPng(out + "/MY TANK_0001.png");
+        EXPECT_EQ(first.ColourType, 6);
         ASSERT_EQ(first.Width, 4);
         ASSERT_EQ(first.Height, 2);
         EXPECT_EQ(first.At(0, 0), Opaque(c.palette, 0x0A));

@@ -8,6 +8,7 @@
 
 #include "shared/binary_file.h"
 #include "shared/quilmark_error.h"
+#include "shared/shown_text.h"
 #include "sprite/export_limit.h"
 
 namespace quilmark {
@@ -46,7 +47,7 @@ class PngDecoder {
 public:
     explicit PngDecoder(const InputFile& file) : source_{file, 0, nullptr} {
         context_.reset(spng_ctx_new(0));
-        if (!context_) throw QuilmarkError(file.Path() + ": cannot read the PNG image: out of memory");
+        if (!context_) throw QuilmarkError(ShownName(file.Path()) + ": cannot read the PNG image: out of memory");
         Check(spng_set_chunk_limits(context_.get(), kMaxChunkBytes, kMaxHeldChunkBytes));
         Check(spng_set_png_stream(context_.get(), ReadFromSource, &source_));
     }
@@ -56,7 +57,7 @@ public:
     void Check(int result) const {
         if (result == SPNG_OK) return;
         if (source_.Failure) std::rethrow_exception(source_.Failure);
-        const std::string& path = source_.File.Path();
+        const std::string path = ShownName(source_.File.Path());
         if (result == SPNG_ESIGNATURE) throw QuilmarkError(path + ": is not a PNG file");
         if (result == SPNG_IO_EOF) throw QuilmarkError(path + ": the PNG file is damaged: it ends too early");
         if (result == SPNG_ECHUNK_LIMITS) {
@@ -75,11 +76,11 @@ void CheckSize(const std::string& path, const spng_ihdr& header, int maxSide) {
     const std::int64_t width = header.width;
     const std::int64_t height = header.height;
     if (width > maxSide || height > maxSide) {
-        throw QuilmarkError(path + ": the picture is " + std::to_string(width) + " x " + std::to_string(height) +
+        throw QuilmarkError(ShownName(path) + ": the picture is " + std::to_string(width) + " x " + std::to_string(height) +
                             " pixels; a sprite picture has at most " + std::to_string(maxSide) + " a side");
     }
     if (width * height > kMaxExportPixels) {
-        throw QuilmarkError(path + ": the picture is " + std::to_string(width) + " x " + std::to_string(height) +
+        throw QuilmarkError(ShownName(path) + ": the picture is " + std::to_string(width) + " x " + std::to_string(height) +
                             " pixels, more than the " + std::to_string(kMaxExportPixels) + " a picture may have");
     }
 }
@@ -129,7 +130,7 @@ void RequireSignature(const InputFile& file) {
     static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::uint8_t start[sizeof kSignature] = {};
     if (file.ReadAt(0, start) != sizeof start || !std::equal(start, start + sizeof start, kSignature)) {
-        throw QuilmarkError(file.Path() + ": is not a PNG file");
+        throw QuilmarkError(ShownName(file.Path()) + ": is not a PNG file");
     }
 }
 
@@ -155,7 +156,7 @@ PngPicture ReadPng(const std::string& path, int maxSide) {
     for (std::size_t at = 0; at < picture.Pixels.size(); ++at) {
         if (picture.Pixels[at] >= picture.Palette.size()) {
             const std::size_t width = header.width;
-            throw QuilmarkError(path + ": the PNG file is damaged: pixel (" + std::to_string(at % width) + ", " +
+            throw QuilmarkError(ShownName(path) + ": the PNG file is damaged: pixel (" + std::to_string(at % width) + ", " +
                                 std::to_string(at / width) + ") has the index " + std::to_string(picture.Pixels[at]) +
                                 ", beyond its palette of " + std::to_string(picture.Palette.size()) + " colours");
         }

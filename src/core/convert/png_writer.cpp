@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shared/quilmark_error.h"
+#include "shared/shown_text.h"
 #include "tools/replacing_file.h"
 
 namespace quilmark {
@@ -40,7 +41,7 @@ class PngEncoder {
 public:
     PngEncoder(const std::string& path, PngTarget& target) : path_(path), target_(target) {
         context_.reset(spng_ctx_new(SPNG_CTX_ENCODER));
-        if (!context_) throw QuilmarkError(path_ + ": cannot encode the PNG image: out of memory");
+        if (!context_) throw QuilmarkError(ShownName(path_) + ": cannot encode the PNG image: out of memory");
         Check(spng_set_png_stream(context_.get(), WriteToTarget, &target_));
     }
 
@@ -49,7 +50,7 @@ public:
     void Check(int result) const {
         if (result == SPNG_OK) return;
         if (target_.Failure) std::rethrow_exception(target_.Failure);
-        throw QuilmarkError(path_ + ": cannot encode the PNG image: " + spng_strerror(result));
+        throw QuilmarkError(ShownName(path_) + ": cannot encode the PNG image: " + spng_strerror(result));
     }
 
 private:
@@ -83,7 +84,7 @@ void SetIndexedChunks(const PngEncoder& encoder, const PngLayout& layout) {
 
 void WritePng(const std::string& path, const PngLayout& layout, const PngRowSource& fillRow) {
     if (layout.Width < 1 || layout.Height < 1) {
-        throw QuilmarkError(path + ": a PNG image needs at least one pixel, not " + std::to_string(layout.Width) +
+        throw QuilmarkError(ShownName(path) + ": a PNG image needs at least one pixel, not " + std::to_string(layout.Width) +
                             " x " + std::to_string(layout.Height));
     }
     ReplacingFile file(path, ReplaceMode::ThroughTemporary, kFileBuffer);
