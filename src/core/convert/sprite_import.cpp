@@ -249,7 +249,7 @@ ImportReport ImportSprite(const std::string& manifestPath, const std::string& ou
             output.Write(EncodePictureHeader(picture.Header));
             output.Write(picture.Codes);
         }
-        output.Commit(true);
+        output.Commit(false);
         return {static_cast<int>(entry.Pictures.size()), entry.Size(), entry.ColourChanges};
     } catch (const QuilmarkError& error) {
         // Names from the manifest may hold anything; the message shows them escaped.

@@ -1,7 +1,6 @@
 #include "sprite/shp_encoder.h"
 
 #include <algorithm>
-#include <deque>
 
 #include "shared/little_endian.h"
 #include "shared/quilmark_error.h"
@@ -23,9 +22,10 @@ constexpr std::size_t kRunBytes = 2;
 class StretchEncoder {
 public:
     void Encode(const std::uint8_t* indices, int count, std::vector<std::uint8_t>& codes) {
-        best_.assign(static_cast<std::size_t>(count) + 1, 0);
-        from_.assign(static_cast<std::size_t>(count) + 1, 0);
-        isRun_.assign(static_cast<std::size_t>(count) + 1, false);
+        best_.resize(static_cast<std::size_t>(count) + 1);
+        from_.resize(static_cast<std::size_t>(count) + 1);
+        isRun_.resize(static_cast<std::size_t>(count) + 1);
+        best_[0] = 0;
         literalStarts_.clear();
         int sameFrom = 0;  // first pixel of the run of equal indices that pixel i - 1 belongs to
         for (int i = 1; i <= count; ++i) {
@@ -35,7 +35,7 @@ public:
                 literalStarts_.pop_back();
             }
             literalStarts_.push_back(j);
-            while (literalStarts_.front() < i - kMaxGroupLength) literalStarts_.pop_front();
+            if (literalStarts_.front() < i - kMaxGroupLength) literalStarts_.pop_front();
 
             const int runFrom = std::max(sameFrom, i - kMaxGroupLength);
             const std::size_t runCost = best_[static_cast<std::size_t>(runFrom)] + kRunBytes;
@@ -43,14 +43,10 @@ public:
             const std::size_t literalCost = best_[static_cast<std::size_t>(literalFrom)] + 1 +
                                             static_cast<std::size_t>(i - literalFrom);
             const auto at = static_cast<std::size_t>(i);
-            if (runCost <= literalCost) {
-                best_[at] = runCost;
-                from_[at] = runFrom;
-                isRun_[at] = true;
-            } else {
-                best_[at] = literalCost;
-                from_[at] = literalFrom;
-            }
+            const bool run = runCost <= literalCost;
+            best_[at] = run ? runCost : literalCost;
+            from_[at] = run ? runFrom : literalFrom;
+            isRun_[at] = run;
         }
         Emit(indices, count, codes);
     }
@@ -77,10 +73,30 @@ private:
         }
     }
 
+    // A queue of at most kMaxGroupLength + 1 starts, in a ring that never allocates.
+    class StartQueue {
+    public:
+        void clear() { first_ = size_ = 0; }
+        bool empty() const { return size_ == 0; }
+        int front() const { return starts_[first_]; }
+        int back() const { return starts_[(first_ + size_ - 1) % starts_.size()]; }
+        void push_back(int start) { starts_[(first_ + size_++) % starts_.size()] = start; }
+        void pop_back() { --size_; }
+        void pop_front() {
+            first_ = (first_ + 1) % starts_.size();
+            --size_;
+        }
+
+    private:
+        std::array<int, kMaxGroupLength + 1> starts_{};
+        std::size_t first_ = 0;
+        std::size_t size_ = 0;
+    };
+
     std::vector<std::size_t> best_;
     std::vector<int> from_;
-    std::vector<bool> isRun_;
-    std::deque<int> literalStarts_;
+    std::vector<std::uint8_t> isRun_;
+    StartQueue literalStarts_;
     std::vector<int> groupEnds_;
 };
 

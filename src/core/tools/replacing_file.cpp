@@ -229,6 +229,13 @@ std::int64_t ReplacingFile::AppendByReading(const InputFile& source, std::int64_
     return done;
 }
 
+// A name that nothing has yet takes the complete file at once: one link, no temporary name and no
+// rename. Any other outcome (the name is taken, even by a link) goes the way of a replacement.
+bool ReplacingFile::LinkUnnamedFileInPlace() {
+    const std::string self = "/proc/self/fd/" + std::to_string(descriptor_);
+    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path_.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
 // Only now does the complete file get a name: a run killed before this leaves nothing behind.
 void ReplacingFile::NameUnnamedFile() {
     const std::string self = "/proc/self/fd/" + std::to_string(descriptor_);
@@ -270,11 +277,16 @@ void ReplacingFile::Commit(bool syncToDisk) {
     Flush();
     if (kind_ == Kind::InPlace && ::ftruncate(descriptor_, written_) != 0) Fail("write error", errno);
     if (syncToDisk && ::fsync(descriptor_) != 0) Fail("write error", errno);
-    if (kind_ == Kind::Unnamed) NameUnnamedFile();
+    const bool placed = kind_ == Kind::Unnamed && LinkUnnamedFileInPlace();
+    if (kind_ == Kind::Unnamed && !placed) NameUnnamedFile();
     const int descriptor = descriptor_;
     descriptor_ = -1;
-    if (::close(descriptor) != 0) Fail("write error", errno);
-    PutInPlace();
+    if (::close(descriptor) != 0) {
+        const int error = errno;
+        if (placed) ::unlink(path_.c_str());  // the name was free before: it is again
+        Fail("write error", error);
+    }
+    if (!placed) PutInPlace();
     committed_ = true;
     Unregister();
     if (syncToDisk) {

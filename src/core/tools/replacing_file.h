@@ -78,6 +78,7 @@ private:
     enum class Kind { Unnamed, Named, InPlace };
 
     void OpenInPlace(int temporaryError);
+    bool LinkUnnamedFileInPlace();
     void NameUnnamedFile();
     void PutInPlace();
     void Unregister();
