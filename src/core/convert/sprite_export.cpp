@@ -9,6 +9,7 @@
 #include "convert/png_writer.h"
 #include "convert/sprite_manifest.h"
 #include "shared/file_system.h"
+#include "shared/latin1_text.h"
 #include "shared/number_forms.h"
 #include "shared/quilmark_error.h"
 #include "sprite/export_limit.h"
@@ -210,7 +211,13 @@ private:
 }  // namespace
 
 SpritePalette PaletteOf(const ArchiveState& archive) {
-    return {archive.Palette, archive.PaletteOffset > 0 ? kArchivePaletteSource : kBuiltinPaletteSource};
+    const PaletteChoice& choice = archive.ChosenPalette;
+    const DatDirectory& directory = archive.DatDirectory;
+    if (choice.Source == PaletteSource::Entry && choice.EntryIndex >= 0 && choice.EntryIndex + 1 < directory.RecordCount) {
+        return {archive.Palette, Latin1ToUtf8(ListText(directory.Entries[static_cast<std::size_t>(choice.EntryIndex)]))};
+    }
+    const bool gamePal = choice.Source == PaletteSource::GamePal && (archive.PaletteOffset > 0 || archive.GamePaletteRead);
+    return {archive.Palette, gamePal ? kArchivePaletteSource : kBuiltinPaletteSource};
 }
 
 SpriteExportResult ExportSpriteEntry(const InputFile& archive, const SpritePalette& palette, const SpriteExportJob& job,

@@ -14,7 +14,8 @@ namespace quilmark {
 // The colours the viewer paints an archive's pictures in, and where they come from.
 struct SpritePalette {
     Palette Colours{};
-    std::string Source;  // kArchivePaletteSource or kBuiltinPaletteSource
+    // kArchivePaletteSource or kBuiltinPaletteSource, or the name of the palette entry chosen for viewing
+    std::string Source;
 };
 SpritePalette PaletteOf(const ArchiveState& archive);
 
