@@ -12,6 +12,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 
 #include "archive/archive_state.h"
@@ -439,18 +440,27 @@ TEST(ReplacingFile, NewFileOnlyLeavesWhatIsThere) {
     });
 }
 
-TEST(ReplacingFile, FolderThatTakesNoNewFile) {
-    ScratchFolder scratch;
+// scratch/closed, holding these files (name, content, permissions): a folder that only root may
+// write to, in a scratch folder everyone may enter.
+std::string ClosedFolder(const ScratchFolder& scratch,
+                         const std::vector<std::tuple<std::string, std::string, mode_t>>& files) {
     OpenToEveryone(scratch.Path());
     const std::string closed = scratch.File("closed");
     fs::create_directory(closed);
-    const std::string writable = scratch.Write("closed/WRITABLE", "older content, longer than the new");
-    const std::string locked = scratch.Write("closed/LOCKED", "locked");
-    const std::string linked = scratch.Write("closed/LINKED", "one file of two names");
-    fs::create_hard_link(linked, scratch.File("OTHER NAME"));
-    for (const std::string& path : {writable, linked}) ::chmod(path.c_str(), 0666);
-    ::chmod(locked.c_str(), 0644);
+    for (const auto& [name, content, mode] : files) ::chmod(scratch.Write("closed/" + name, content).c_str(), mode);
     ::chmod(closed.c_str(), 0555);
+    return closed;
+}
+
+TEST(ReplacingFile, FolderThatTakesNoNewFile) {
+    ScratchFolder scratch;
+    const std::string closed = ClosedFolder(scratch, {{"WRITABLE", "older content, longer than the new", 0666},
+                                                      {"LOCKED", "locked", 0644},
+                                                      {"LINKED", "one file of two names", 0666}});
+    const std::string writable = closed + "/WRITABLE";
+    const std::string locked = closed + "/LOCKED";
+    const std::string linked = closed + "/LINKED";
+    fs::create_hard_link(linked, scratch.File("OTHER NAME"));
     const auto write = [](const std::string& path, ReplaceMode mode) {
         return InUnprivilegedChild([=] {
             ReplacingFile file(path, mode);
@@ -557,12 +567,8 @@ TEST(ReplacingFile, StaleTemporaryFilesOfKilledRunsAreRemoved) {
 
 TEST(ReplacingFile, InterruptRemovesTheTemporaryFileAndEndsBySignal) {
     ScratchFolder scratch;
-    OpenToEveryone(scratch.Path());
-    const std::string closed = scratch.File("closed");
-    fs::create_directory(closed);
-    const std::string inPlace = scratch.Write("closed/IN-PLACE", "older");
-    ::chmod(inPlace.c_str(), 0666);
-    ::chmod(closed.c_str(), 0555);
+    const std::string closed = ClosedFolder(scratch, {{"IN-PLACE", "older", 0666}});
+    const std::string inPlace = closed + "/IN-PLACE";
     const std::string writable = scratch.File("writable");
     fs::create_directory(writable);
     ::chmod(writable.c_str(), 0777);
@@ -807,29 +813,25 @@ TEST(ExtractAll, EveryFileAppearsOnlyWholeAndStaleTemporaryFilesGo) {
 TEST(ExtractAll, AFolderThatTakesNoNewFileGetsItsFilesRewrittenInPlace) {
     OpenedArchive archive(BuildArchiveBytes(
         {{"WRITABLE.SHP", Bytes("new")}, {"LOCKED.SHP", Bytes("new")}, {"NEW.SHP", Bytes("new")}}));
-    ScratchFolder target;
     OpenToEveryone(archive.home.Path());
-    OpenToEveryone(target.Path());
-    const std::string writable = target.Write("WRITABLE.SHP", "older and longer");
-    const std::string locked = target.Write("LOCKED.SHP", "locked");
-    ::chmod(writable.c_str(), 0666);
-    ::chmod(target.Path().c_str(), 0555);
+    ScratchFolder scratch;
+    const std::string target =
+        ClosedFolder(scratch, {{"WRITABLE.SHP", "older and longer", 0666}, {"LOCKED.SHP", "locked", 0644}});
     const std::string message = InUnprivilegedChild([&] {
         RecordingProgressWindow window;
-        const ToolReport report = RunExtraction(archive.state, target.Path(), "/opt/quilmark", window, {"/"});
+        const ToolReport report = RunExtraction(archive.state, target, "/opt/quilmark", window, {"/"});
         return std::to_string(report.SkippedEntries) + " " + report.Message;
     });
-    EXPECT_EQ(message, "2 All files from " + archive.state.DatPath + " has been extracted into: " +
-                           Slash(target.Path()) +
+    EXPECT_EQ(message, "2 All files from " + archive.state.DatPath + " has been extracted into: " + Slash(target) +
                            "\r\n\r\n2 entries were not written:"
                            "\r\nFile number:  2 \"LOCKED.SHP\": the folder takes no new file, and the file there cannot be "
                            "rewritten in place"
                            "\r\nFile number:  3 \"NEW.SHP\": the folder takes no new file"
                            "\r\n\r\n1 file was rewritten in place, because the folder takes no new file beside it:"
                            "\r\nFile number:  1 \"WRITABLE.SHP\"");
-    EXPECT_EQ(ReadAll(writable), Bytes("new"));
-    EXPECT_EQ(ReadAll(locked), Bytes("locked"));
-    EXPECT_EQ(FolderNames(target.Path()), (std::vector<std::string>{"LOCKED.SHP", "WRITABLE.SHP"}));
+    EXPECT_EQ(ReadAll(target + "/WRITABLE.SHP"), Bytes("new"));
+    EXPECT_EQ(ReadAll(target + "/LOCKED.SHP"), Bytes("locked"));
+    EXPECT_EQ(FolderNames(target), (std::vector<std::string>{"LOCKED.SHP", "WRITABLE.SHP"}));
 }
 
 TEST(ExtractAll, NamesReachTheTextsEscaped) {
