@@ -267,17 +267,20 @@ TEST(ReplacingFile, AppendRangeCopiesAlsoWhereTheKernelRefuses) {
         copy.Commit(false);
         sources.push_back(shm);
     }
+    // "head" leaves the target off the source's block boundaries by one byte more; "head!" by as much.
     for (const std::string& source : sources) {
-        const InputFile input(source);
-        ReplacingFile output(folder.File("target"), ReplaceMode::ThroughTemporary, 4096);
-        output.Write(std::string_view("head"));
-        EXPECT_EQ(output.AppendRange(input, 5, (2 << 20) + 3), (2 << 20) + 3) << source;
-        EXPECT_EQ(output.AppendRange(input, bytes.size() - 2, 10), 2) << source;
-        output.Commit(false);
-        Data expected = Bytes("head");
-        expected.insert(expected.end(), bytes.begin() + 5, bytes.begin() + 5 + (2 << 20) + 3);
-        expected.insert(expected.end(), bytes.end() - 2, bytes.end());
-        EXPECT_EQ(ReadAll(folder.File("target")), expected) << source;
+        for (const std::string_view head : {"head", "head!"}) {
+            const InputFile input(source);
+            ReplacingFile output(folder.File("target"), ReplaceMode::ThroughTemporary, 4096);
+            output.Write(head);
+            EXPECT_EQ(output.AppendRange(input, 5, (2 << 20) + 3), (2 << 20) + 3) << source;
+            EXPECT_EQ(output.AppendRange(input, bytes.size() - 2, 10), 2) << source;
+            output.Commit(false);
+            Data expected = Bytes(head);
+            expected.insert(expected.end(), bytes.begin() + 5, bytes.begin() + 5 + (2 << 20) + 3);
+            expected.insert(expected.end(), bytes.end() - 2, bytes.end());
+            EXPECT_EQ(ReadAll(folder.File("target")), expected) << source << " " << head;
+        }
     }
     fs::remove(shm);
 }

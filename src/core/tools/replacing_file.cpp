@@ -22,6 +22,7 @@ namespace {
 constexpr int kCreateFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
 constexpr std::int64_t kWritebackStep = std::int64_t{4} << 20;
 constexpr std::int64_t kKernelCopyStep = std::int64_t{1} << 30;
+constexpr std::int64_t kCacheBlock = 64 * 1024;
 constexpr std::int64_t kReadStep = std::int64_t{1} << 20;
 
 std::atomic<bool> unnamedAllowed{true};
@@ -196,6 +197,15 @@ std::int64_t ReplacingFile::AppendRange(const InputFile& source, std::int64_t of
     if (descriptor_ < 0) throw QuilmarkError(ShownName(path_) + ": write error: the file is closed");
     Flush();
     std::int64_t done = 0;
+    // File systems share blocks, and the page cache copies fastest, only from boundary to boundary
+    // of their blocks (up to 64 KiB). An archive's entries lie off those boundaries; when both
+    // sides are off by the same amount, the head up to the next boundary goes through reads and
+    // writes, and the rest by whole blocks.
+    const std::int64_t off = offset % kCacheBlock;
+    if (!kernelCopyRefused_ && off != 0 && off == written_ % kCacheBlock && count > 2 * kCacheBlock) {
+        done = AppendByReading(source, offset, kCacheBlock - off);
+        if (done < kCacheBlock - off) return done;
+    }
     while (done < count && !kernelCopyRefused_) {
         loff_t from = offset + done;
         const auto step = static_cast<std::size_t>(std::min<std::int64_t>(count - done, kKernelCopyStep));
