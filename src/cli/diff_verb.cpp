@@ -1,9 +1,9 @@
 #include <CLI/CLI.hpp>
 
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <ostream>
 
+#include "cli/json_output.h"
 #include "cli/progress_line.h"
 #include "cli/verb.h"
 #include "reports/archive_diff.h"
@@ -36,7 +36,7 @@ void RunDiff(DiffOptions& options, const VerbOutput& output) {
     const ArchiveDiff diff = DiffArchives(options.ArchiveA, options.ArchiveB, progress);
     options.Differences = diff.HasDifferences();
     if (options.Json) {
-        output.Out << DiffJson(diff).dump(2) << '\n';
+        PrintJsonDocument(output.Out, DiffJson(diff));
         return;
     }
     for (const std::string& line : DiffTextLines(diff)) output.Out << line << '\n';

@@ -40,4 +40,8 @@ void PrintJsonArray(std::ostream& out, const std::vector<nlohmann::ordered_json>
     out << (values.empty() ? "]\n" : "\n]\n");
 }
 
+void PrintJsonDocument(std::ostream& out, const nlohmann::ordered_json& document) {
+    out << WithoutRawControls(document.dump(2)) << '\n';
+}
+
 }  // namespace quilmark::cli

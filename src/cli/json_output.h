@@ -12,4 +12,7 @@ namespace quilmark::cli {
 // as \u escapes like the other controls.
 void PrintJsonArray(std::ostream& out, const std::vector<nlohmann::ordered_json>& values);
 
+// Prints one JSON document, indented by two blanks, with the same escapes.
+void PrintJsonDocument(std::ostream& out, const nlohmann::ordered_json& document);
+
 }  // namespace quilmark::cli

@@ -81,6 +81,12 @@ TEST(DiffVerb, ExitStatusAsDiff) {
     const CliResult json = RunCli({"diff", a, b, "--json"});
     EXPECT_EQ(json.ExitStatus, 1) << json.Err;
     EXPECT_EQ(nlohmann::json::parse(json.Out)["changed"][0]["name"], "A.TXT");
+    // A name whose Latin-1 byte 0x9B is a terminal's command introducer reaches stdout escaped.
+    const std::string c1 = scratch.Write("C1.DAT", BuildArchiveBytes({{"A.TXT", Bytes("aa")}, {"\x9b" "2J.TXT", {}}}));
+    const CliResult escaped = RunCli({"diff", c1, a, "--json"});
+    EXPECT_EQ(escaped.ExitStatus, 1) << escaped.Err;
+    EXPECT_NE(escaped.Out.find("\"name\": \"\\u009b2J.TXT\""), std::string::npos) << escaped.Out;
+    EXPECT_EQ(nlohmann::json::parse(escaped.Out)["only_in_a"][0]["name"], "\u009b2J.TXT");
 
     const CliResult missing = RunCli({"diff", a, scratch.File("NONE.DAT")});
     EXPECT_EQ(missing.ExitStatus, 2);

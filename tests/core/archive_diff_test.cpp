@@ -48,7 +48,6 @@ TEST(DiffArchives, AnArchiveAndItsOwnRebuildHaveNoDifferences) {
     EXPECT_FALSE(itself.HasDifferences());
     EXPECT_EQ(itself.Same, static_cast<int>(DemoArchiveMembers().size()));
 
-    // The demo's entries are not in building's order, so the rebuild holds them in another order.
     const ScratchFolder folder;
     RecordingProgressWindow progress;
     ExtractAll(ReadDatDirectory(demo), demo, folder.Path() + "/", progress);
@@ -111,11 +110,11 @@ TEST(DiffArchives, JsonHoldsTheSameFindings) {
     const ScratchFolder scratch;
     const std::string a = scratch.Write("A.DAT", BuildArchiveBytes({{"A.TXT", Bytes("a")}, {"\x1b]0;X.TXT", Bytes("x")}}));
     const std::string b = scratch.Write("B.DAT", BuildArchiveBytes({{"A.TXT", Bytes("b")}}));
-    const nlohmann::json json = DiffJson(Diff(a, b));
+    const nlohmann::ordered_json json = DiffJson(Diff(a, b));
     EXPECT_EQ(json["differences"], true);
     EXPECT_EQ(json["same"], 0);
-    EXPECT_EQ(json["onlyInA"], nlohmann::json::parse(R"([{"index": 1, "name": "\u001b]0;X.TXT", "size": 1}])"));
-    EXPECT_EQ(json["onlyInB"], nlohmann::json::array());
+    EXPECT_EQ(json["only_in_a"], nlohmann::ordered_json::parse(R"([{"index": 1, "name": "\u001b]0;X.TXT", "size": 1}])"));
+    EXPECT_EQ(json["only_in_b"], nlohmann::ordered_json::array());
     EXPECT_EQ(json["changed"][0]["kind"], "text");
     EXPECT_EQ(json["changed"][0]["b"]["size"], 1);
     // Names that would drive a terminal are escaped in the text form.

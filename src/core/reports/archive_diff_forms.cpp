@@ -68,7 +68,7 @@ void AddColourLines(std::vector<std::string>& lines, const std::string& prefix, 
     }
 }
 
-nlohmann::json EntryJson(const DiffEntry& entry) {
+nlohmann::ordered_json EntryJson(const DiffEntry& entry) {
     return {{"index", entry.Index}, {"name", Latin1ToUtf8(entry.Name)}, {"size", entry.Size}};
 }
 
@@ -82,17 +82,17 @@ const char* KindName(EntryKind kind) {
     return "other";
 }
 
-nlohmann::json SpriteJson(const SpriteChanges& sprite) {
-    nlohmann::json json = {{"picturesA", sprite.PicturesA}, {"picturesB", sprite.PicturesB},
+nlohmann::ordered_json SpriteJson(const SpriteChanges& sprite) {
+    nlohmann::ordered_json json = {{"pictures_a", sprite.PicturesA}, {"pictures_b", sprite.PicturesB},
                            {"added", sprite.Added},         {"removed", sprite.Removed},
-                           {"encodingOnly", sprite.EncodingOnly()}, {"pictures", nlohmann::json::array()}};
+                           {"encoding_only", sprite.EncodingOnly()}, {"pictures", nlohmann::ordered_json::array()}};
     if (!sprite.Unreadable.empty()) json["unreadable"] = sprite.Unreadable;
     for (const PictureChange& picture : sprite.Pictures) {
-        nlohmann::json fields = nlohmann::json::array();
+        nlohmann::ordered_json fields = nlohmann::ordered_json::array();
         for (const HeaderFieldChange& field : picture.Fields) fields.push_back({{"field", field.Field}, {"a", field.A}, {"b", field.B}});
-        nlohmann::json item = {{"number", picture.Number}, {"fields", fields}, {"encodingOnly", picture.EncodingOnly}};
-        if (picture.NotDecoded.empty()) item["pixelsDiffer"] = picture.PixelsDiffer;
-        else item["notDecoded"] = picture.NotDecoded;
+        nlohmann::ordered_json item = {{"number", picture.Number}, {"fields", fields}, {"encoding_only", picture.EncodingOnly}};
+        if (picture.NotDecoded.empty()) item["pixels_differ"] = picture.PixelsDiffer;
+        else item["not_decoded"] = picture.NotDecoded;
         json["pictures"].push_back(std::move(item));
     }
     return json;
@@ -125,22 +125,22 @@ std::vector<std::string> DiffTextLines(const ArchiveDiff& diff) {
     return lines;
 }
 
-nlohmann::json DiffJson(const ArchiveDiff& diff) {
-    nlohmann::json json = {{"a", ShownName(diff.PathA)},
+nlohmann::ordered_json DiffJson(const ArchiveDiff& diff) {
+    nlohmann::ordered_json json = {{"a", ShownName(diff.PathA)},
                            {"b", ShownName(diff.PathB)},
                            {"differences", diff.HasDifferences()},
-                           {"onlyInA", nlohmann::json::array()},
-                           {"onlyInB", nlohmann::json::array()},
-                           {"changed", nlohmann::json::array()},
+                           {"only_in_a", nlohmann::ordered_json::array()},
+                           {"only_in_b", nlohmann::ordered_json::array()},
+                           {"changed", nlohmann::ordered_json::array()},
                            {"same", diff.Same}};
-    for (const DiffEntry& entry : diff.OnlyInA) json["onlyInA"].push_back(EntryJson(entry));
-    for (const DiffEntry& entry : diff.OnlyInB) json["onlyInB"].push_back(EntryJson(entry));
+    for (const DiffEntry& entry : diff.OnlyInA) json["only_in_a"].push_back(EntryJson(entry));
+    for (const DiffEntry& entry : diff.OnlyInB) json["only_in_b"].push_back(EntryJson(entry));
     for (const ChangedEntry& entry : diff.Changed) {
-        nlohmann::json item = {{"name", Latin1ToUtf8(entry.A.Name)}, {"kind", KindName(entry.Kind)},
+        nlohmann::ordered_json item = {{"name", Latin1ToUtf8(entry.A.Name)}, {"kind", KindName(entry.Kind)},
                                {"a", EntryJson(entry.A)}, {"b", EntryJson(entry.B)}};
         if (entry.Sprite) item["sprite"] = SpriteJson(*entry.Sprite);
         if (entry.Colours) {
-            item["colours"] = nlohmann::json::array();
+            item["colours"] = nlohmann::ordered_json::array();
             for (const ColourChange& colour : *entry.Colours) {
                 item["colours"].push_back({{"index", colour.Index}, {"a", ColourDigits(colour.A)}, {"b", ColourDigits(colour.B)}});
             }
