@@ -76,7 +76,7 @@ std::vector<bool> SameRanges(const InputFile& a, const InputFile& b, std::span<c
         while (end < pairs.size() && (done < share || t + 1 == failures.size())) done += pairs[end++].Count;
         if (t + 1 == failures.size()) {
             compare(t, first, end);  // this thread takes the last stretch itself
-        } else {
+        } else if (end > first) {
             workers.emplace_back(compare, t, first, end);
         }
         first = end;
