@@ -46,7 +46,7 @@ public:
         if (fs::space(fs::temp_directory_path()).available < kSpaceNeeded) {
             throw QuilmarkError(fs::temp_directory_path().string() + ": the benchmark needs 1.5 GiB free");
         }
-        fs::create_directories(root_);
+        fs::create_directories(root_ / "longer");
         std::mt19937 random(2024);
         std::vector<PlannedFile> files;
         for (int i = 0; i < kEntries; ++i) files.push_back({EntryName(i), static_cast<std::int64_t>(random() % (kLargestEntry + 1))});
@@ -66,6 +66,11 @@ public:
                 ReplacingFile replacement(Replacement(), ReplaceMode::InPlaceWhenNew);
                 replacement.Write(std::span<const std::uint8_t>(bytes.data(), size));
                 replacement.Commit(false);
+                // One byte longer: the entries behind it move off their old places in the file.
+                ReplacingFile longer(LongerReplacement(), ReplaceMode::InPlaceWhenNew);
+                longer.Write(std::span<const std::uint8_t>(bytes.data(), size));
+                longer.Write(std::string_view("+"));
+                longer.Commit(false);
             }
             b.Write(std::span<const std::uint8_t>(bytes.data(), size));
             length_ += static_cast<std::int64_t>(size);
@@ -79,6 +84,7 @@ public:
     std::string ArchiveA() const { return (root_ / "A.DAT").string(); }
     std::string ArchiveB() const { return (root_ / "B.DAT").string(); }
     std::string Replacement() const { return (root_ / EntryName(kChangedEntry)).string(); }
+    std::string LongerReplacement() const { return (root_ / "longer" / EntryName(kChangedEntry)).string(); }
     std::string Copy() const { return (root_ / "COPY.DAT").string(); }
     std::int64_t Length() const { return length_; }
 
@@ -92,12 +98,16 @@ Fixture& Files() {
     return fixture;
 }
 
-void BM_PutOneEntry(benchmark::State& state) {
+void BM_PutOneEntry(benchmark::State& state, bool longer) {
     Fixture& files = Files();
     SilentProgress progress;
     RunCommand("cp " + files.ArchiveA() + " " + files.Copy() + " && sync");
+    int run = 0;
     for (auto _ : state) {
-        PutFiles(files.Copy(), ReadDatDirectory(files.Copy()), {{files.Replacement(), ""}}, progress);
+        // The longer one goes in and out by turns, so that every put changes the entry's size.
+        const bool putLonger = longer && run++ % 2 == 0;
+        const std::string replacement = putLonger ? files.LongerReplacement() : files.Replacement();
+        PutFiles(files.Copy(), ReadDatDirectory(files.Copy()), {{replacement, ""}}, progress);
         state.PauseTiming();
         ::sync();
         state.ResumeTiming();
@@ -155,7 +165,8 @@ constexpr int kIterations = 5;
 BENCHMARK_CAPTURE(BM_CopyArchive, cp, false)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kIterations);
 BENCHMARK_CAPTURE(BM_CopyArchive, cp then sync, true)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kIterations);
 BENCHMARK(BM_CopyOverOlderCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kIterations);
-BENCHMARK(BM_PutOneEntry)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kIterations);
+BENCHMARK_CAPTURE(BM_PutOneEntry, same size, false)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kIterations);
+BENCHMARK_CAPTURE(BM_PutOneEntry, other size, true)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kIterations);
 BENCHMARK(BM_CatBoth)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kIterations);
 BENCHMARK(BM_DiffOneEntry)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kIterations);
 
