@@ -48,6 +48,14 @@ std::int64_t InputFile::CurrentSize() const {
     return info.st_size;
 }
 
+FileStamp InputFile::Stamp() const {
+    struct stat info {};
+    if (::fstat(descriptor_, &info) != 0) throw QuilmarkError(path_ + ": cannot read: " + SystemErrorText(errno));
+    return {{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)},
+            info.st_size,
+            std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
+
 std::size_t InputFile::ReadAt(std::int64_t offset, std::span<std::uint8_t> buffer) const {
     if (offset < 0 || offset >= size_) return 0;
     std::size_t done = 0;

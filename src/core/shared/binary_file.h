@@ -16,6 +16,16 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 
+// What tells one state of a file from another: a file replaced under its name (another identity)
+// or written anew (another size or modification time) has another stamp.
+struct FileStamp {
+    FileIdentity Identity;
+    std::int64_t Size = 0;
+    std::int64_t ModifiedNanoseconds = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
 // A file opened for positioned binary reading. Closed when the object goes. Every failure throws
 // QuilmarkError with a message that names the file. Only a regular file is opened: anything else
 // (a FIFO, a device, a folder) is refused with "<path> is not a file", without waiting on it.
@@ -31,6 +41,8 @@ public:
     std::int64_t Size() const { return size_; }
     // The length now, for a file that may change while it is read.
     std::int64_t CurrentSize() const;
+    // The open file's stamp now.
+    FileStamp Stamp() const;
     // For kernel-side copies out of the file.
     int Descriptor() const { return descriptor_; }
     FileIdentity Identity() const { return identity_; }

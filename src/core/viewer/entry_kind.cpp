@@ -26,4 +26,6 @@ EntryKind KindOfEntry(std::string_view listText) {
     return EntryKind::Other;
 }
 
+bool HasSpriteFileName(const DatEntry& entry) { return Latin1UpperText(EntryFileName(entry)).ends_with(".SHP"); }
+
 }  // namespace quilmark

@@ -1,17 +1,9 @@
 #include "viewer/icon_data.h"
 
-#include "shared/latin1_text.h"
 #include "shared/number_forms.h"
+#include "viewer/entry_kind.h"
 
 namespace quilmark {
-
-namespace {
-
-bool EndsWith(const std::string& text, const std::string& ending) {
-    return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
-}
-
-}  // namespace
 
 std::string IconDataCaption(int box) {
     return "Icon-data for picture number: " + SignPadded(box) + ", on this screen.";
@@ -38,7 +30,7 @@ void ShowIconData(PictureView& view, int box, int selectedLine) {
     const SpriteViewState& state = view.Sprite();
     if (box < 1 || box >= static_cast<int>(state.IconData.size())) return;
     const DatEntry& entry = directory.Entries[static_cast<std::size_t>(selectedLine)];
-    if (!EndsWith(Latin1UpperText(EntryFileName(entry)), ".SHP")) return;
+    if (!HasSpriteFileName(entry)) return;
 
     view.Progress.Show();
     view.Progress.SetCaption(IconDataCaption(box));
