@@ -3,12 +3,15 @@
 
 #include <QGroupBox>
 #include <QListWidget>
+#include <QMenu>
 #include <QTest>
 #include <cmath>
 #include <optional>
 
 #include "archive/form2.h"
 #include "archive/palette.h"
+#include "picture/magnified_view.h"
+#include "picture/picture_window.h"
 #include "shell/screen_units.h"
 #include "shell/system_look.h"
 #include "shell_fixture.h"
@@ -47,19 +50,20 @@ double ScaleOfThisRun() {
     return scale.isEmpty() ? 1.0 : scale.toDouble();
 }
 
-// Where, near `expected`, the picture of width x height pattern pixels stands in image with one
-// picture pixel to one image pixel; a place whose corner falls between toolkit pixels may round
-// either way.
-std::optional<QPoint> FindPattern(const QImage& image, QPoint expected, int width, int height, const Palette& palette) {
+// Where, near `expected`, the picture of width x height pattern pixels stands in image with each
+// picture pixel a square of zoom x zoom image pixels; a place whose corner falls between toolkit
+// pixels may round either way.
+std::optional<QPoint> FindPattern(const QImage& image, QPoint expected, int width, int height, const Palette& palette,
+                                  int zoom = 1) {
     for (int dy = -1; dy <= 1; ++dy) {
         for (int dx = -1; dx <= 1; ++dx) {
             const QPoint corner = expected + QPoint(dx, dy);
             bool all = true;
-            for (int row = 0; all && row < height; ++row) {
-                for (int column = 0; all && column < width; ++column) {
-                    const QPoint at = corner + QPoint(column, row);
+            for (int y = 0; all && y < height * zoom; ++y) {
+                for (int x = 0; all && x < width * zoom; ++x) {
+                    const QPoint at = corner + QPoint(x, y);
                     all = image.rect().contains(at) &&
-                          image.pixelColor(at) == gui::ToQColor(palette[PatternIndex(column, row)]);
+                          image.pixelColor(at) == gui::ToQColor(palette[PatternIndex(x / zoom, y / zoom)]);
                 }
             }
             if (all) return corner;
@@ -105,6 +109,7 @@ private slots:
     void windowsGetTheScaleOfTheRun();
     void picturesKeepTheirTruePixels();
     void paletteChartStandsOnDevicePixels();
+    void pictureWindowMagnifiesDevicePixels();
 };
 
 void DisplayScaleTest::unitsPerDevicePixel_data() {
@@ -191,6 +196,34 @@ void DisplayScaleTest::paletteChartStandsOnDevicePixels() {
         QCOMPARE(window.pixelColor(corner + QPoint(2, 2)), shown);
         QCOMPARE(window.pixelColor(corner + QPoint(cell.width() - 3, cell.height() - 3)), shown);
         QVERIFY(window.pixelColor(corner + QPoint(cell.width() + 1, cell.height() / 2)) != shown);
+    }
+}
+
+void DisplayScaleTest::pictureWindowMagnifiesDevicePixels() {
+    ScaledViewer v;
+    v.Click(0);
+    v.Form.shp_image_ContextMenu(2, QPoint());
+    v.Form.pictureMenu().mnu_picture->hide();
+    v.Form.pictureMenu().mnu_picture_window->trigger();
+    gui::PictureWindow& window = v.Form.pictureWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    gui::MagnifiedView& view = *window.controls().View;
+    const Magnifier& magnifier = window.State().View();
+    // At 1 x one picture pixel is one device pixel; at 3 x a square of 3 x 3 of them.
+    for (int zoom : {1, 3}) {
+        view.ZoomBy(zoom - magnifier.Zoom());
+        QCOMPARE(magnifier.Zoom(), zoom);
+        const QPoint origin(magnifier.OriginX(), magnifier.OriginY());
+        const QImage viewport = view.viewport()->grab().toImage();
+        QCOMPARE(viewport.size(), view.DeviceSize());
+        QVERIFY2(FindPattern(viewport, origin, 5, 4, v.Window.State.Archive.Palette, zoom),
+                 qPrintable(QString("the viewport at %1 x").arg(zoom)));
+        const QPoint inWindow = view.viewport()->mapTo(&window, QPoint(0, 0));
+        const double ratio = view.Ratio();
+        const QPoint deviceInWindow(static_cast<int>(std::lround(inWindow.x() * ratio)),
+                                    static_cast<int>(std::lround(inWindow.y() * ratio)));
+        QVERIFY2(FindPattern(window.grab().toImage(), deviceInWindow + origin, 5, 4, v.Window.State.Archive.Palette, zoom),
+                 qPrintable(QString("the window at %1 x").arg(zoom)));
     }
 }
 

@@ -45,6 +45,36 @@ ShownPicture ReadShownPicture(const InputFile& archive, const PictureWindowEntry
     return picture;
 }
 
+std::string PictureNote(const ShownPicture& picture) {
+    if (picture.TooLarge) {
+        return "Not shown: more pixels than the " + PlainNumber(kMaxExportPixels) + " a picture may have here";
+    }
+    switch (picture.Judgement) {
+        case PictureJudgement::Ok: return "";
+        case PictureJudgement::Empty: return "An empty picture: a start lies outside its size, nothing is painted";
+        case PictureJudgement::FormatErrors: return "Not shown: the picture has format errors (an end lies outside its size)";
+        case PictureJudgement::InvalidPosition: return "Not shown: the picture's header lies outside the entry";
+    }
+    return "";
+}
+
+IndexedSurface PixelsToHandOn(ShownPicture picture, const std::string& entryName) {
+    if (picture.Pixels) return std::move(*picture.Pixels);
+    const std::string about = ShownName(entryName) + ": picture " + std::to_string(picture.Number);
+    if (picture.Judgement != PictureJudgement::Empty || picture.TooLarge) {
+        throw QuilmarkError(about + " has no pixels to hand on. " + PictureNote(picture));
+    }
+    if (picture.Width == 0 || picture.Height == 0) {
+        throw QuilmarkError(about + " is empty and " + PlainNumber(picture.Width) + " x " + PlainNumber(picture.Height) +
+                            " pixels large: there is no image to hand on");
+    }
+    if (std::int64_t{picture.Width} * picture.Height > kMaxExportPixels) {
+        throw QuilmarkError(about + " is empty and has more pixels than the " + PlainNumber(kMaxExportPixels) +
+                            " a picture may have here");
+    }
+    return IndexedSurface(picture.Width, picture.Height);
+}
+
 void PictureWindowState::Open(const PictureWindowEntry& entry, int number) {
     const InputFile archive(entry.ArchivePath);
     const FileStamp stamp = archive.Stamp();
@@ -92,19 +122,7 @@ std::string PictureWindowState::HeaderText() const {
            PlainNumber(h.RowEnd) + " (" + PlainNumber(Side(h.Cols)) + " x " + PlainNumber(Side(h.Rows)) + " pixels)";
 }
 
-std::string PictureWindowState::NoteText() const {
-    if (!IsOpen()) return "";
-    if (picture_.TooLarge) {
-        return "Not shown: more pixels than the " + PlainNumber(kMaxExportPixels) + " a picture may have here";
-    }
-    switch (picture_.Judgement) {
-        case PictureJudgement::Ok: return "";
-        case PictureJudgement::Empty: return "An empty picture: a start lies outside its size, nothing is painted";
-        case PictureJudgement::FormatErrors: return "Not shown: the picture has format errors (an end lies outside its size)";
-        case PictureJudgement::InvalidPosition: return "Not shown: the picture's header lies outside the entry";
-    }
-    return "";
-}
+std::string PictureWindowState::NoteText() const { return IsOpen() ? PictureNote(picture_) : ""; }
 
 std::string PictureWindowState::ZoomText() const { return PlainNumber(view_.Zoom()) + " x"; }
 

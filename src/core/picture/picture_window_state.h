@@ -39,6 +39,15 @@ struct ShownPicture {
 // when there is no memory for the pixels.
 ShownPicture ReadShownPicture(const InputFile& archive, const PictureWindowEntry& entry, int number);
 
+// Why the picture shows nothing, or nothing painted; empty for a painted picture.
+std::string PictureNote(const ShownPicture& picture);
+
+// The picture's pixels to hand on (to the clipboard): those of a painted picture, none painted
+// for an empty one. Throws QuilmarkError naming the entry and the picture when there are none
+// to hand on: format errors, a header outside the entry, a size of no pixels or beyond
+// kMaxExportPixels.
+IndexedSurface PixelsToHandOn(ShownPicture picture, const std::string& entryName);
+
 // What the picture window shows and where: the entry and its current picture, the magnifier,
 // the backdrop, and the picture pixel under the mouse pointer. The window draws and wires; this
 // decides.

@@ -18,6 +18,7 @@
 #include <exception>
 
 #include "archive/form2.h"
+#include "picture/picture_window.h"
 #include "archive/palette.h"
 #include "reports/archive_diff_window.h"
 #include "reports/form6.h"
@@ -78,6 +79,7 @@ Form1::Form1(Module1& module1, MessageSink& messages, UserChoices& choices, cons
     setCentralWidget(client);
     controls_ = CreateForm1Controls(*client, units_);
     menus_ = CreateForm1Menus(*menuBar());
+    pictureMenu_ = CreatePictureBoxMenu(*this);
     grid_ = std::make_unique<QtPictureBoxGrid>(*controls_.Frame1, *controls_.shp_image0, DevicePixels::FromDisplay());
     pictureControls_ = std::make_unique<Form1PictureControls>(controls_, *grid_);
     list1Events_ = new ListClickEvents(*controls_.List1);
@@ -153,6 +155,11 @@ void Form1::ConnectHandlers() {
     controls_.Text4->installEventFilter(this);
     controls_.Text5->installEventFilter(this);
     connect(grid_.get(), &QtPictureBoxGrid::boxDoubleClicked, this, &Form1::shp_image_DblClick);
+    connect(grid_.get(), &QtPictureBoxGrid::boxContextMenu, this, &Form1::shp_image_ContextMenu);
+    connect(pictureMenu_.mnu_save_png, &QAction::triggered, this, &Form1::mnu_save_png_Click);
+    connect(pictureMenu_.mnu_copy_picture, &QAction::triggered, this, &Form1::mnu_copy_picture_Click);
+    connect(pictureMenu_.mnu_export_pictures, &QAction::triggered, this, &Form1::mnu_export_pictures_Click);
+    connect(pictureMenu_.mnu_picture_window, &QAction::triggered, this, &Form1::mnu_picture_window_Click);
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &Form1::StopAnimation);
 }
 

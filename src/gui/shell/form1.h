@@ -1,14 +1,18 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPoint>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "shared/message_sink.h"
 #include "module1.h"
+#include "picture/grid_picture.h"
+#include "picture/picture_box_menu.h"
 #include "shell/form1_controls.h"
 #include "shell/form1_menus.h"
 #include "shell/recent_archives_store.h"
@@ -28,6 +32,7 @@ class Form4;
 class Form5;
 class Form6;
 class ListClickEvents;
+class PictureWindow;
 class QtPictureBoxGrid;
 class UserChoices;
 
@@ -64,6 +69,9 @@ public:
 
     // The archives opened last, most recent first, as File > Recent archives lists them.
     const std::vector<std::string>& RecentArchives() const { return recent_; }
+    // The picture window, created the first time a picture is opened in it.
+    PictureWindow& pictureWindow();
+    const PictureBoxMenu& pictureMenu() const { return pictureMenu_; }
 
     // "Quilmark - " and the version numbers in sign-padded form.
     static QString VersionCaption();
@@ -105,6 +113,13 @@ public slots:
     void Text4_LostFocus();
     void Text5_LostFocus();
     void shp_image_DblClick(int box);
+    // A right-click on a box: the picture menu, when the box shows a picture of a sprite entry.
+    void shp_image_ContextMenu(int box, QPoint globalPosition);
+    // The picture menu's items, for the picture it was opened on.
+    void mnu_save_png_Click();
+    void mnu_copy_picture_Click();
+    void mnu_export_pictures_Click();
+    void mnu_picture_window_Click();
 
 signals:
     // The colours in use changed (a palette was chosen, or an archive opened); whatever paints
@@ -155,6 +170,9 @@ private:
     std::unique_ptr<Form5> form5_;
     std::unique_ptr<Form6> form6_;
     std::unique_ptr<ArchiveDiffWindow> diffWindow_;
+    std::unique_ptr<PictureWindow> pictureWindow_;
+    PictureBoxMenu pictureMenu_;
+    std::optional<GridPicture> menuPicture_;  // the picture the menu was opened on
     ListClickEvents* list1Events_ = nullptr;
 };
 

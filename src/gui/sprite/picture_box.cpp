@@ -1,5 +1,6 @@
 #include "sprite/picture_box.h"
 
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -129,6 +130,11 @@ void PictureBox::FitImageToSize() const {
 void PictureBox::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) emit doubleClicked(index_);
     QWidget::mouseDoubleClickEvent(event);
+}
+
+void PictureBox::contextMenuEvent(QContextMenuEvent* event) {
+    emit contextMenuRequested(index_, event->globalPos());
+    event->accept();
 }
 
 }  // namespace quilmark::gui

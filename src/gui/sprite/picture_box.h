@@ -46,10 +46,13 @@ public:
 
 signals:
     void doubleClicked(int index);
+    // A right-click (or the menu key) on the box, at a point of the screen.
+    void contextMenuRequested(int index, QPoint globalPosition);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     int index_;

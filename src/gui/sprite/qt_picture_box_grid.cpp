@@ -21,6 +21,7 @@ constexpr qint64 kDisplayFrameMs = 16;
 QtPictureBoxGrid::QtPictureBoxGrid(QWidget& frame, PictureBox& templateBox, const DevicePixels& pixels)
     : frame_(frame), pixels_(pixels), boxes_{&templateBox} {
     connect(&templateBox, &PictureBox::doubleClicked, this, &QtPictureBoxGrid::boxDoubleClicked);
+    connect(&templateBox, &PictureBox::contextMenuRequested, this, &QtPictureBoxGrid::boxContextMenu);
 }
 
 int QtPictureBoxGrid::BoxCount() const { return static_cast<int>(boxes_.size()) - 1; }
@@ -37,6 +38,7 @@ void QtPictureBoxGrid::CreateBox() {
     box->move(model.pos());
     box->hide();
     connect(box, &PictureBox::doubleClicked, this, &QtPictureBoxGrid::boxDoubleClicked);
+    connect(box, &PictureBox::contextMenuRequested, this, &QtPictureBoxGrid::boxContextMenu);
     boxes_.push_back(box);
 }
 

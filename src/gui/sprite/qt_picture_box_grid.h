@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPoint>
 #include <QRect>
 #include <QRegion>
 #include <optional>
@@ -59,6 +60,8 @@ public:
 signals:
     // A double-click on box `box`, template included.
     void boxDoubleClicked(int box);
+    // A right-click on box `box`, at a point of the screen.
+    void boxContextMenu(int box, QPoint globalPosition);
 
 private:
     void MarkChanged(const PictureBox& box);

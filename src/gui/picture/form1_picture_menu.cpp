@@ -1,0 +1,64 @@
+// The main window's menu on a picture of the grid, and the picture window it opens.
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <exception>
+
+#include "picture/picture_image.h"
+#include "picture/picture_window.h"
+#include "picture/picture_window_state.h"
+#include "shared/binary_file.h"
+#include "shell/form1.h"
+
+namespace quilmark::gui {
+
+namespace {
+
+int SelectedLine(const QListWidget& list) {
+    const QList<QListWidgetItem*> selected = list.selectedItems();
+    return selected.isEmpty() ? -1 : list.row(selected.first());
+}
+
+}  // namespace
+
+PictureWindow& Form1::pictureWindow() {
+    if (!pictureWindow_) pictureWindow_ = std::make_unique<PictureWindow>(units_, messages_, ColourChooser{});
+    return *pictureWindow_;
+}
+
+void Form1::shp_image_ContextMenu(int box, QPoint globalPosition) {
+    menuPicture_ = PictureInBox(module1_, box, SelectedLine(*controls_.List1));
+    if (!menuPicture_) return;
+    pictureMenu_.mnu_picture->popup(globalPosition);
+}
+
+void Form1::mnu_picture_window_Click() {
+    if (!menuPicture_) return;
+    try {
+        pictureWindow().ShowPicture(WindowEntryOf(module1_.Archive, menuPicture_->EntryIndex), menuPicture_->Number,
+                                    module1_.Archive.Palette);
+    } catch (const std::exception& error) {
+        messages_.ShowMessage(error.what());
+    }
+}
+
+void Form1::mnu_copy_picture_Click() {
+    if (!menuPicture_) return;
+    try {
+        const PictureWindowEntry entry = WindowEntryOf(module1_.Archive, menuPicture_->EntryIndex);
+        const InputFile archive(entry.ArchivePath);
+        const IndexedSurface pixels =
+            PixelsToHandOn(ReadShownPicture(archive, entry, menuPicture_->Number), entry.EntryName);
+        QGuiApplication::clipboard()->setImage(ImageWithTransparency(pixels, module1_.Archive.Palette));
+    } catch (const std::exception& error) {
+        messages_.ShowMessage(error.what());
+    }
+}
+
+void Form1::mnu_save_png_Click() {}
+
+void Form1::mnu_export_pictures_Click() {}
+
+}  // namespace quilmark::gui

@@ -1,0 +1,29 @@
+#include "picture/picture_box_menu.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace quilmark::gui {
+
+namespace {
+
+QAction* AddItem(QMenu& menu, const char* name, const char* caption) {
+    QAction* item = menu.addAction(caption);
+    item->setObjectName(name);
+    return item;
+}
+
+}  // namespace
+
+PictureBoxMenu CreatePictureBoxMenu(QWidget& owner) {
+    PictureBoxMenu m;
+    m.mnu_picture = new QMenu(&owner);
+    m.mnu_picture->setObjectName("mnu_picture");
+    m.mnu_save_png = AddItem(*m.mnu_picture, "mnu_save_png", "Save picture as PNG...");
+    m.mnu_copy_picture = AddItem(*m.mnu_picture, "mnu_copy_picture", "Copy picture");
+    m.mnu_export_pictures = AddItem(*m.mnu_picture, "mnu_export_pictures", "Export all pictures of this entry...");
+    m.mnu_picture_window = AddItem(*m.mnu_picture, "mnu_picture_window", "Open in picture window");
+    return m;
+}
+
+}  // namespace quilmark::gui

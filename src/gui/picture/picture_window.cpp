@@ -1,0 +1,190 @@
+#include "picture/picture_window.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <exception>
+
+#include "picture/magnified_view.h"
+#include "shell/display_text.h"
+#include "shell/system_look.h"
+
+namespace quilmark::gui {
+
+namespace {
+
+constexpr int kWidthUnits = 10800;
+constexpr int kHeightUnits = 8400;
+
+QLabel* TextLabel(QWidget* parent, const char* name) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QPushButton* Button(const QString& caption, QWidget* parent, const char* name) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    button->setFocusPolicy(Qt::TabFocus);
+    return button;
+}
+
+QString ColourItemText(ColourValue colour) {
+    const auto hex = [](int component) { return QString("%1").arg(component, 2, 16, QChar('0')).toUpper(); };
+    return "Colour #" + hex(RedOf(colour)) + hex(GreenOf(colour)) + hex(BlueOf(colour));
+}
+
+}  // namespace
+
+PictureWindow::PictureWindow(const ScreenUnits& units, MessageSink& messages, ColourChooser chooseColour)
+    : QWidget(nullptr), messages_(messages), chooseColour_(std::move(chooseColour)) {
+    setObjectName("PictureWindow");
+    setFont(WindowFont());
+    setWindowTitle(FromUtf8(state_.Caption()));
+
+    controls_.PreviousPicture = Button("Prev picture", this, "PreviousPicture");
+    controls_.NextPicture = Button("Next picture", this, "NextPicture");
+    controls_.Position = TextLabel(this, "Position");
+    controls_.ZoomOut = Button("-", this, "ZoomOut");
+    controls_.ZoomOut->setToolTip("Zoom out (-, or Ctrl with the mouse wheel)");
+    controls_.Zoom = TextLabel(this, "Zoom");
+    controls_.Zoom->setAlignment(Qt::AlignCenter);
+    controls_.Zoom->setMinimumWidth(fontMetrics().horizontalAdvance("16 x") + 8);
+    controls_.ZoomIn = Button("+", this, "ZoomIn");
+    controls_.ZoomIn->setToolTip("Zoom in (+, or Ctrl with the mouse wheel)");
+    controls_.Backdrop = new QComboBox(this);
+    controls_.Backdrop->setObjectName("Backdrop");
+    controls_.Backdrop->setToolTip("What shows behind the pixels that the picture leaves unpainted");
+    controls_.Backdrop->addItems({"Checkerboard", ColourItemText(state_.ChosenBackdrop().Colour), "Other colour..."});
+    controls_.View = new MagnifiedView(state_, this);
+    controls_.Header = TextLabel(this, "Header");
+    controls_.Note = TextLabel(this, "Note");
+    controls_.Pointer = TextLabel(this, "Pointer");
+    // Lines that are empty at times keep their height, so the viewport does not jump.
+    for (QLabel* line : {controls_.Header, controls_.Note, controls_.Pointer}) line->setMinimumHeight(fontMetrics().height());
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(controls_.PreviousPicture);
+    top->addWidget(controls_.NextPicture);
+    top->addWidget(controls_.Position);
+    top->addStretch(1);
+    top->addWidget(new QLabel("Zoom:", this));
+    top->addWidget(controls_.ZoomOut);
+    top->addWidget(controls_.Zoom);
+    top->addWidget(controls_.ZoomIn);
+    top->addSpacing(12);
+    top->addWidget(new QLabel("Behind unpainted pixels:", this));
+    top->addWidget(controls_.Backdrop);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(controls_.View, 1);
+    layout->addWidget(controls_.Header);
+    layout->addWidget(controls_.Note);
+    layout->addWidget(controls_.Pointer);
+    resize(units.ToPixelsX(kWidthUnits), units.ToPixelsY(kHeightUnits));
+
+    connect(controls_.PreviousPicture, &QPushButton::clicked, this, &PictureWindow::PreviousPicture_Click);
+    connect(controls_.NextPicture, &QPushButton::clicked, this, &PictureWindow::NextPicture_Click);
+    connect(controls_.ZoomIn, &QPushButton::clicked, this, &PictureWindow::ZoomIn_Click);
+    connect(controls_.ZoomOut, &QPushButton::clicked, this, &PictureWindow::ZoomOut_Click);
+    connect(controls_.Backdrop, &QComboBox::activated, this, &PictureWindow::Backdrop_Chosen);
+    connect(controls_.View, &MagnifiedView::pointerChanged, this, &PictureWindow::ShowPointer);
+    connect(controls_.View, &MagnifiedView::zoomChanged, this, &PictureWindow::ShowZoom);
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal),
+                                     QKeySequence(Qt::KeypadModifier | Qt::Key_Plus), QKeySequence(QKeySequence::ZoomIn)}) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &PictureWindow::ZoomIn_Click);
+    }
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::Key_Minus), QKeySequence(Qt::KeypadModifier | Qt::Key_Minus), QKeySequence(QKeySequence::ZoomOut)}) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &PictureWindow::ZoomOut_Click);
+    }
+    ShowState();
+}
+
+PictureWindow::~PictureWindow() = default;
+
+void PictureWindow::ShowPicture(const PictureWindowEntry& entry, int number, const Palette& colours) {
+    // The zoom that fits is that of the viewport the window shows.
+    if (isVisible()) {
+        controls_.View->Refresh();
+    } else {
+        ensurePolished();
+        layout()->activate();
+        controls_.View->TakeRoomOfHiddenWindow();
+    }
+    try {
+        state_.Open(entry, number);
+    } catch (const std::exception& error) {
+        messages_.ShowMessage(error.what());
+        return;
+    }
+    controls_.View->SetColours(colours);
+    ShowState();
+    show();
+    raise();
+    activateWindow();
+}
+
+void PictureWindow::SetColours(const Palette& colours) { controls_.View->SetColours(colours); }
+
+void PictureWindow::Step(void (PictureWindowState::*step)()) {
+    try {
+        (state_.*step)();
+    } catch (const std::exception& error) {
+        messages_.ShowMessage(error.what());
+    }
+    ShowState();
+}
+
+void PictureWindow::PreviousPicture_Click() { Step(&PictureWindowState::ShowPrevious); }
+void PictureWindow::NextPicture_Click() { Step(&PictureWindowState::ShowNext); }
+void PictureWindow::ZoomIn_Click() { controls_.View->ZoomBy(1); }
+void PictureWindow::ZoomOut_Click() { controls_.View->ZoomBy(-1); }
+
+void PictureWindow::Backdrop_Chosen(int item) {
+    Backdrop& backdrop = state_.ChosenBackdrop();
+    if (item == kOtherColourItem) {
+        const std::optional<ColourValue> chosen = chooseColour_ ? chooseColour_(backdrop.Colour) : std::nullopt;
+        if (!chosen) {
+            controls_.Backdrop->setCurrentIndex(backdropItem_);
+            return;
+        }
+        backdrop.Colour = *chosen;
+        controls_.Backdrop->setItemText(kColourItem, ColourItemText(*chosen));
+        item = kColourItem;
+    }
+    backdropItem_ = item;
+    controls_.Backdrop->setCurrentIndex(item);
+    backdrop.Shown = item == kCheckerboardItem ? Backdrop::Kind::Checkerboard : Backdrop::Kind::Colour;
+    controls_.View->Refresh();
+}
+
+void PictureWindow::ShowState() {
+    setWindowTitle(FromUtf8(state_.Caption()));
+    controls_.Position->setText(FromUtf8(state_.PositionText()));
+    controls_.Header->setText(FromUtf8(state_.HeaderText()));
+    controls_.Note->setText(FromUtf8(state_.NoteText()));
+    controls_.PreviousPicture->setEnabled(state_.HasPrevious());
+    controls_.NextPicture->setEnabled(state_.HasNext());
+    controls_.View->Refresh();
+    ShowZoom();
+    ShowPointer();
+}
+
+void PictureWindow::ShowZoom() {
+    const Magnifier& view = state_.View();
+    controls_.Zoom->setText(FromUtf8(state_.ZoomText()));
+    controls_.ZoomIn->setEnabled(view.Zoom() < Magnifier::kMaxZoom);
+    controls_.ZoomOut->setEnabled(view.Zoom() > Magnifier::kMinZoom);
+}
+
+void PictureWindow::ShowPointer() {
+    controls_.Pointer->setText(FromUtf8(state_.PointerText(controls_.View->Colours())));
+}
+
+}  // namespace quilmark::gui
