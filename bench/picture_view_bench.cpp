@@ -4,19 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QListWidget>
-#include <cstdio>
-#include <filesystem>
-#include <stdexcept>
-#include <string>
 
-#include "archive/dat_writer.h"
-#include "archive/form2.h"
-#include "shared/message_sink.h"
-#include "module1.h"
-#include "shell/form1.h"
+#include "main_window_fixture.h"
 #include "shell/screen_units.h"
-#include "shell/user_choices.h"
 #include "sprite/picture_box.h"
 #include "sprite/qt_picture_box_grid.h"
 #include "sprite/shp_decoder.h"
@@ -52,52 +42,10 @@ std::vector<std::uint8_t> SpriteEntry() {
     return BuildShpEntry(pictures);
 }
 
-class SilentMessages : public MessageSink {
-public:
-    void ShowMessage(const std::string& text) override { throw std::runtime_error(text); }
-};
-
-// The benchmarks never choose a file nor answer a question.
-class NoChoices : public gui::UserChoices {
-public:
-    std::vector<std::string> ChooseFilesToOpen(const std::string&, const std::string&) override { return {}; }
-    std::optional<std::string> ChooseArchiveToOpen(const std::string&, const std::string&) override { return {}; }
-    std::optional<std::string> ChooseFileToSave(const std::string&, const std::string&) override { return {}; }
-    bool Confirm(const std::string&) override { return false; }
-};
-
 // The main window over an archive with the sprite entry at line 0, shown and at rest.
-struct Window {
-    std::filesystem::path Folder = std::filesystem::temp_directory_path() / "quilmark-bench-view";
-    Module1 State;
-    SilentMessages Messages;
-    NoChoices Choices;
-    gui::Form1 Form;
-
+struct Window : MainWindowFixture {
     explicit Window(QSize size)
-        : Form(State, Messages, Choices, PrepareFolder(Folder)) {
-        const std::string archive = (Folder / "PANZER2.DAT").string();
-        const std::vector<std::uint8_t> bytes = BuildArchiveBytes({{"VEHICLE.SHP", SpriteEntry()}, {"END.TXT", {}}});
-        FILE* file = std::fopen(archive.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-        Form.form2().OpenFromCommandLine(archive);
-        Form.resize(size);
-        Form.show();
-        Settle();
-        Form.controls().List1->blockSignals(true);
-        Form.controls().List1->setCurrentRow(0);
-        Form.controls().List1->blockSignals(false);
-    }
-    ~Window() { std::filesystem::remove_all(Folder); }
-
-    static gui::ShellSettings PrepareFolder(const std::filesystem::path& folder) {
-        std::filesystem::create_directories(folder);
-        return {folder.string(), folder.string(), {"/"}, ""};  // no recent archives kept
-    }
-    static void Settle() {
-        for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    }
+        : MainWindowFixture("quilmark-bench-view", {{"VEHICLE.SHP", SpriteEntry()}, {"END.TXT", {}}}, size) {}
 };
 
 void ClickToEndOfSeries(benchmark::State& state, QSize windowSize) {

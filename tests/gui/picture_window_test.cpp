@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenuBar>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -144,6 +145,7 @@ private slots:
     void pointerShowsIndexAndColour();
     void backdropIsACheckerboardOrAChosenColour();
     void newColoursRepaintThePicture();
+    void thePaletteChosenInTheViewMenuRepaintsThePicture();
     void copyPictureGivesAnImageWithTransparency();
     void anArchiveGoneIsAMessage();
 };
@@ -275,15 +277,10 @@ void PictureWindowTest::pointerShowsIndexAndColour() {
 
 void PictureWindowTest::backdropIsACheckerboardOrAChosenColour() {
     PictureFixture f;
-    std::vector<std::optional<ColourValue>> answers{std::nullopt, MakeColour(0, 128, 255)};
-    std::vector<ColourValue> offered;
+    ScriptedChoices choices;
+    choices.Colours = {std::nullopt, MakeColour(0, 128, 255)};
     RecordingMessageSink messages;
-    gui::PictureWindow window(f.Form.units(), messages, [&](ColourValue current) {
-        offered.push_back(current);
-        const std::optional<ColourValue> answer = answers.front();
-        answers.erase(answers.begin());
-        return answer;
-    });
+    gui::PictureWindow window(f.Form.units(), messages, choices);
     window.ShowPicture(WindowEntryOf(f.Window.State.Archive, 0), 1, f.Colours());
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QComboBox& backdrop = *window.controls().Backdrop;
@@ -301,7 +298,8 @@ void PictureWindowTest::backdropIsACheckerboardOrAChosenColour() {
     QCOMPARE(backdrop.itemText(gui::PictureWindow::kColourItem), QString("Colour #0080FF"));
     QCOMPARE(backdrop.currentIndex(), gui::PictureWindow::kColourItem);
     QCOMPARE(ViewPixel(GrabViewport(window), unpainted.x(), unpainted.y()), QColor(0, 128, 255));
-    QCOMPARE(offered, (std::vector<ColourValue>{MakeColour(255, 0, 255), MakeColour(255, 0, 255)}));
+    const std::string asked = "The colour behind unpainted pixels | " + std::to_string(MakeColour(255, 0, 255));
+    QCOMPARE(choices.Asked, (std::vector<std::string>{asked, asked}));
     window.Backdrop_Chosen(gui::PictureWindow::kCheckerboardItem);
     ExpectMagnified(window, f.Colours(), 10, 6);
 }
@@ -312,6 +310,26 @@ void PictureWindowTest::newColoursRepaintThePicture() {
     Palette builtin{};
     LoadBuiltinPalette(builtin);
     window.SetColours(builtin);
+    ExpectMagnified(window, builtin, 10, 6);
+}
+
+void PictureWindowTest::thePaletteChosenInTheViewMenuRepaintsThePicture() {
+    PictureFixture f;
+    gui::PictureWindow& window = f.OpenInWindow(1);
+    QAction* builtinItem = nullptr;
+    for (QAction* item : f.Form.menus().mnu_view->actions()) {
+        if (item->text() == "Built-in palette") builtinItem = item;
+    }
+    QVERIFY(builtinItem != nullptr);
+    builtinItem->trigger();
+    Palette builtin{};
+    LoadBuiltinPalette(builtin);
+    ExpectMagnified(window, builtin, 10, 6);
+    // Another archive's colours are not this picture's: the window keeps those of its own.
+    std::vector<std::uint8_t> grey(1024, 0x80);
+    f.Form.form2().OpenFromCommandLine(
+        f.Window.Folder.Write("MODGEN.DAT", BuildArchiveBytes({{"GAME.PAL", grey}, {"END.TXT", {}}})));
+    QCOMPARE(f.Window.State.Archive.Palette[1], MakeColour(0x80, 0x80, 0x80));
     ExpectMagnified(window, builtin, 10, 6);
 }
 

@@ -25,6 +25,18 @@ public:
         Asked.push_back(caption + " | " + suggestedPath);
         return Next(FilesToSave, std::optional<std::string>{});
     }
+    std::optional<std::string> ChoosePngToSave(const std::string& caption, const std::string& suggestedPath) override {
+        Asked.push_back(caption + " | " + suggestedPath);
+        return Next(PngsToSave, std::optional<std::string>{});
+    }
+    std::optional<std::string> ChooseFolder(const std::string& caption, const std::string& startFolder) override {
+        Asked.push_back(caption + " | " + startFolder);
+        return Next(Folders, std::optional<std::string>{});
+    }
+    std::optional<ColourValue> ChooseColour(const std::string& caption, ColourValue current) override {
+        Asked.push_back(caption + " | " + std::to_string(current));
+        return Next(Colours, std::optional<ColourValue>{});
+    }
     bool Confirm(const std::string& question) override {
         Asked.push_back(question);
         return Next(Answers, false);
@@ -33,6 +45,9 @@ public:
     std::deque<std::vector<std::string>> FilesToOpen;
     std::deque<std::optional<std::string>> ArchivesToOpen;
     std::deque<std::optional<std::string>> FilesToSave;
+    std::deque<std::optional<std::string>> PngsToSave;
+    std::deque<std::optional<std::string>> Folders;
+    std::deque<std::optional<ColourValue>> Colours;
     std::deque<bool> Answers;
     std::vector<std::string> Asked;
 

@@ -24,8 +24,16 @@ int SelectedLine(const QListWidget& list) {
 }  // namespace
 
 PictureWindow& Form1::pictureWindow() {
-    if (!pictureWindow_) pictureWindow_ = std::make_unique<PictureWindow>(units_, messages_, ColourChooser{});
+    if (!pictureWindow_) pictureWindow_ = std::make_unique<PictureWindow>(units_, messages_, choices_);
     return *pictureWindow_;
+}
+
+void Form1::FollowPaletteInPictureWindow() {
+    // The window goes on showing its archive's pictures in that archive's colours when another
+    // archive is opened.
+    if (pictureWindow_ && pictureWindow_->State().Entry().ArchivePath == module1_.Archive.DatPath) {
+        pictureWindow_->SetColours(module1_.Archive.Palette);
+    }
 }
 
 void Form1::shp_image_ContextMenu(int box, QPoint globalPosition) {

@@ -11,6 +11,7 @@
 #include "picture/magnified_view.h"
 #include "shell/display_text.h"
 #include "shell/system_look.h"
+#include "shell/user_choices.h"
 
 namespace quilmark::gui {
 
@@ -18,6 +19,7 @@ namespace {
 
 constexpr int kWidthUnits = 10800;
 constexpr int kHeightUnits = 8400;
+constexpr const char* kBackdropColourCaption = "The colour behind unpainted pixels";
 
 QLabel* TextLabel(QWidget* parent, const char* name) {
     auto* label = new QLabel(parent);
@@ -41,8 +43,8 @@ QString ColourItemText(ColourValue colour) {
 
 }  // namespace
 
-PictureWindow::PictureWindow(const ScreenUnits& units, MessageSink& messages, ColourChooser chooseColour)
-    : QWidget(nullptr), messages_(messages), chooseColour_(std::move(chooseColour)) {
+PictureWindow::PictureWindow(const ScreenUnits& units, MessageSink& messages, UserChoices& choices)
+    : QWidget(nullptr), messages_(messages), choices_(choices) {
     setObjectName("PictureWindow");
     setFont(WindowFont());
     setWindowTitle(FromUtf8(state_.Caption()));
@@ -149,7 +151,7 @@ void PictureWindow::ZoomOut_Click() { controls_.View->ZoomBy(-1); }
 void PictureWindow::Backdrop_Chosen(int item) {
     Backdrop& backdrop = state_.ChosenBackdrop();
     if (item == kOtherColourItem) {
-        const std::optional<ColourValue> chosen = chooseColour_ ? chooseColour_(backdrop.Colour) : std::nullopt;
+        const std::optional<ColourValue> chosen = choices_.ChooseColour(kBackdropColourCaption, backdrop.Colour);
         if (!chosen) {
             controls_.Backdrop->setCurrentIndex(backdropItem_);
             return;

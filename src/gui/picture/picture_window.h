@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QWidget>
-#include <functional>
-#include <optional>
 
 #include "archive/palette.h"
 #include "picture/picture_window_state.h"
@@ -16,6 +14,7 @@ class QPushButton;
 namespace quilmark::gui {
 
 class MagnifiedView;
+class UserChoices;
 
 struct PictureWindowControls {
     QPushButton* PreviousPicture = nullptr;
@@ -31,10 +30,6 @@ struct PictureWindowControls {
     QLabel* Pointer = nullptr;
 };
 
-// A colour for behind the unpainted pixels, offered starting from `current`; nothing when the
-// user cancels. Injected, as the message sink is, so that tests need no modal loop.
-using ColourChooser = std::function<std::optional<ColourValue>(ColourValue current)>;
-
 // The picture window: one picture of a sprite entry magnified 1 to 16 x on the screen's real
 // pixels, with its header fields, the index and colour under the pointer, and Prev/Next through
 // the entry's pictures. A window of its own, made once and then shown again for each picture.
@@ -43,7 +38,8 @@ class PictureWindow : public QWidget {
     Q_OBJECT
 
 public:
-    PictureWindow(const ScreenUnits& units, MessageSink& messages, ColourChooser chooseColour);
+    // choices: where the colour behind unpainted pixels is chosen.
+    PictureWindow(const ScreenUnits& units, MessageSink& messages, UserChoices& choices);
     ~PictureWindow() override;
 
     // Shows picture `number` of the entry in these colours, and the window above the others.
@@ -75,7 +71,7 @@ private:
     void ShowZoom();
 
     MessageSink& messages_;
-    ColourChooser chooseColour_;
+    UserChoices& choices_;
     PictureWindowState state_;
     PictureWindowControls controls_;
     int backdropItem_ = kCheckerboardItem;

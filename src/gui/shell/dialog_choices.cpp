@@ -1,11 +1,13 @@
 #include "shell/dialog_choices.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 
 #include "shell/display_text.h"
 #include "shell/message_box_sink.h"
+#include "shell/system_look.h"
 
 namespace quilmark::gui {
 
@@ -35,6 +37,21 @@ std::optional<std::string> DialogChoices::ChooseArchiveToOpen(const std::string&
 std::optional<std::string> DialogChoices::ChooseFileToSave(const std::string& caption, const std::string& suggestedPath) {
     return Chosen(QFileDialog::getSaveFileName(QApplication::activeWindow(), FromUtf8(caption), FromUtf8(suggestedPath),
                                                "Text files (*.txt);;All files (*)"));
+}
+
+std::optional<std::string> DialogChoices::ChoosePngToSave(const std::string& caption, const std::string& suggestedPath) {
+    return Chosen(QFileDialog::getSaveFileName(QApplication::activeWindow(), FromUtf8(caption), FromUtf8(suggestedPath),
+                                               "PNG pictures (*.png);;All files (*)"));
+}
+
+std::optional<std::string> DialogChoices::ChooseFolder(const std::string& caption, const std::string& startFolder) {
+    return Chosen(QFileDialog::getExistingDirectory(QApplication::activeWindow(), FromUtf8(caption), FromUtf8(startFolder)));
+}
+
+std::optional<ColourValue> DialogChoices::ChooseColour(const std::string& caption, ColourValue current) {
+    const QColor chosen = QColorDialog::getColor(ToQColor(current), QApplication::activeWindow(), FromUtf8(caption));
+    if (!chosen.isValid()) return std::nullopt;
+    return MakeColour(chosen.red(), chosen.green(), chosen.blue());
 }
 
 bool DialogChoices::Confirm(const std::string& question) {

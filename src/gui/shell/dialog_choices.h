@@ -11,6 +11,9 @@ public:
     std::vector<std::string> ChooseFilesToOpen(const std::string& caption, const std::string& startFolder) override;
     std::optional<std::string> ChooseArchiveToOpen(const std::string& caption, const std::string& startFolder) override;
     std::optional<std::string> ChooseFileToSave(const std::string& caption, const std::string& suggestedPath) override;
+    std::optional<std::string> ChoosePngToSave(const std::string& caption, const std::string& suggestedPath) override;
+    std::optional<std::string> ChooseFolder(const std::string& caption, const std::string& startFolder) override;
+    std::optional<ColourValue> ChooseColour(const std::string& caption, ColourValue current) override;
     bool Confirm(const std::string& question) override;
 };
 

@@ -160,6 +160,7 @@ void Form1::ConnectHandlers() {
     connect(pictureMenu_.mnu_copy_picture, &QAction::triggered, this, &Form1::mnu_copy_picture_Click);
     connect(pictureMenu_.mnu_export_pictures, &QAction::triggered, this, &Form1::mnu_export_pictures_Click);
     connect(pictureMenu_.mnu_picture_window, &QAction::triggered, this, &Form1::mnu_picture_window_Click);
+    connect(this, &Form1::paletteChanged, this, &Form1::FollowPaletteInPictureWindow);
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &Form1::StopAnimation);
 }
 

@@ -148,6 +148,8 @@ private:
     // Runs a put or a remove of the archive at archivePath with the progress window, then reads
     // the archive again; edit gives the message for the user.
     void RunArchiveEdit(const std::string& archivePath, const std::function<std::string(ProgressWindow&)>& edit);
+    // The picture window repaints in the colours in use when they change for its archive.
+    void FollowPaletteInPictureWindow();
     // What the picture view's handlers work on.
     PictureView View();
 

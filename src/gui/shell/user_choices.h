@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "archive/palette.h"
+
 namespace quilmark::gui {
 
 // The modal questions the windows ask: file choosers and yes-or-no confirmations. They go through
@@ -19,6 +21,12 @@ public:
     virtual std::optional<std::string> ChooseArchiveToOpen(const std::string& caption, const std::string& startFolder) = 0;
     // Where to save a file, suggestedPath first offered; nothing when the user cancels.
     virtual std::optional<std::string> ChooseFileToSave(const std::string& caption, const std::string& suggestedPath) = 0;
+    // Where to save a PNG picture, suggestedPath first offered; nothing when the user cancels.
+    virtual std::optional<std::string> ChoosePngToSave(const std::string& caption, const std::string& suggestedPath) = 0;
+    // An existing folder; nothing when the user cancels.
+    virtual std::optional<std::string> ChooseFolder(const std::string& caption, const std::string& startFolder) = 0;
+    // A colour, current first offered; nothing when the user cancels.
+    virtual std::optional<ColourValue> ChooseColour(const std::string& caption, ColourValue current) = 0;
     // Yes (true) or No.
     virtual bool Confirm(const std::string& question) = 0;
 };
