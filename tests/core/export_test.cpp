@@ -118,6 +118,41 @@ TEST(ExportSpriteEntry, ThePicturesFieldsAndValuesGoIntoTheManifest) {
     EXPECT_FALSE(exported.Result.Notes[0].Failure);
 }
 
+// Saving one picture writes the very file export writes for it, with the whole entry's
+// transparent index, and refuses a picture that export writes no file for.
+TEST(ExportSpritePicture, OnePictureIsTheFileExportWritesForIt) {
+    const testing::ScratchFolder scratch;
+    EncodedPicture broken = Row(2, {1});
+    broken.Header.ColEnd = 9;
+    const Exported exported = Export(scratch, BuildShpEntry({Row(3, {255, 7}), Row(2, {250, 254}), broken}));
+    ArchiveState archive;
+    LoadBuiltinPalette(archive.Palette);
+    const std::string archivePath = scratch.File("PANZER2.DAT");
+    OpenArchive(archive, archivePath);
+    const InputFile file(archivePath);
+    const SpriteExportJob job{PlaceOfEntry(archive.DatDirectory, 0, archivePath), "T.SHP", "A: T.SHP", "", "", false};
+    for (int number : {1, 2}) {
+        const std::string path = scratch.File("one.png");
+        ExportSpritePicture(file, PaletteOf(archive), job, number, path);
+        EXPECT_EQ(testing::ReadAll(path), testing::ReadAll(exported.Folder + PictureFileName("T", number))) << number;
+    }
+    struct Refused {
+        int Number;
+        std::string Message;
+    };
+    for (const Refused& refused : {Refused{3, "A: T.SHP picture 3: format errors, no file written"},
+                                   Refused{4, "A: T.SHP: there is no picture 4; the entry holds 3 pictures"},
+                                   Refused{0, "A: T.SHP: there is no picture 0; the entry holds 3 pictures"}}) {
+        try {
+            ExportSpritePicture(file, PaletteOf(archive), job, refused.Number, scratch.File("refused.png"));
+            ADD_FAILURE() << "picture " << refused.Number << " was written";
+        } catch (const QuilmarkError& error) {
+            EXPECT_EQ(std::string(error.what()), refused.Message);
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(scratch.File("refused.png")));
+}
+
 TEST(ExportNames, StemsAndTheirFolders) {
     EXPECT_EQ(FileStem(DatEntry{0, StoredName("TANK.OLD.SHP")}), "TANK");
     EXPECT_EQ(FileStem(DatEntry{0, StoredName(".SHP")}), "unnamed");

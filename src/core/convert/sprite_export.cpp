@@ -26,6 +26,7 @@ struct PicturePlan {
     PictureHeader Header;
     PictureJudgement State = PictureJudgement::Ok;
     bool WithFile = false;
+    std::string Note;  // why a picture without a file has none
     PaintedIndices Painted;
     PngLayout Layout;
     std::optional<std::uint8_t> OwnTransparentIndex;  // for the manifest, where the entry has none
@@ -47,18 +48,34 @@ public:
             if (beforePicture) beforePicture(number, result_.PictureCount);
             if (WriteFile(folder + PictureFileName(job_.Stem, number), number, plan)) ++result_.FilesWritten;
         }
-        if (planned < result_.PictureCount) {
-            const int number = planned + 1;
-            throw QuilmarkError(PictureName(number) + ": its header at offset " +
-                                std::to_string(reader_.TableEntry(number).PictureOffset) + " lies outside the entry (" +
-                                CountOf(job_.Place.Size, "byte", "bytes") + ")");
-        }
+        if (planned < result_.PictureCount) throw OutsideTheEntry(planned + 1);
         result_.ManifestPath = folder + ManifestFileName(job_.Stem);
         WriteManifest(entryTransparent);
         return result_;
     }
 
+    // The one file of picture `number`, as Run writes it, at path.
+    void RunOne(int number, const std::string& path) {
+        result_.PictureCount = reader_.PictureCount();
+        if (number < 1 || number > result_.PictureCount) {
+            throw QuilmarkError(job_.Description + ": there is no picture " + std::to_string(number) +
+                                "; the entry holds " + CountOf(result_.PictureCount, "picture", "pictures"));
+        }
+        // The transparent index is the entry's, as far as export gets.
+        if (PlanPictures() < number) throw OutsideTheEntry(number);
+        ChooseLayouts();
+        const PicturePlan& plan = plans_[static_cast<std::size_t>(number - 1)];
+        if (!plan.WithFile) throw QuilmarkError(plan.Note);
+        if (!WriteFile(path, number, plan)) throw QuilmarkError(result_.Notes.back().Text);
+    }
+
 private:
+    QuilmarkError OutsideTheEntry(int number) const {
+        return QuilmarkError(PictureName(number) + ": its header at offset " +
+                             std::to_string(reader_.TableEntry(number).PictureOffset) + " lies outside the entry (" +
+                             CountOf(job_.Place.Size, "byte", "bytes") + ")");
+    }
+
     std::string PictureName(int number) const { return job_.Description + " picture " + std::to_string(number); }
 
     // The pictures up to the first whose header lies outside the entry; gives how many.
@@ -73,15 +90,18 @@ private:
             const std::int64_t width = std::int64_t{header->Cols} + 1;
             const std::int64_t height = std::int64_t{header->Rows} + 1;
             const std::string size = std::to_string(width) + " x " + std::to_string(height);
+            const auto note = [&](const std::string& text, bool failure) {
+                plan.Note = PictureName(number) + ": " + text;
+                result_.Notes.push_back({plan.Note, failure});
+            };
             if (state == PictureJudgement::FormatErrors) {
-                result_.Notes.push_back({PictureName(number) + ": format errors, no file written"});
+                note("format errors, no file written", false);
             } else if (width < 1 || height < 1) {
-                result_.Notes.push_back({PictureName(number) + ": a size of " + size + " pixels, no file written"});
+                note("a size of " + size + " pixels, no file written", false);
             } else if (PicturePixels(*header) > kMaxExportPixels) {
-                result_.Notes.push_back({PictureName(number) + ": " + size + " pixels, more than the " +
-                                             std::to_string(kMaxExportPixels) +
-                                             " an exported picture may have; no file written",
-                                         true});
+                note(size + " pixels, more than the " + std::to_string(kMaxExportPixels) +
+                         " an exported picture may have; no file written",
+                     true);
             } else {
                 plan.WithFile = true;
                 PaintCensus census(static_cast<int>(width), static_cast<int>(height));
@@ -223,6 +243,11 @@ SpritePalette PaletteOf(const ArchiveState& archive) {
 SpriteExportResult ExportSpriteEntry(const InputFile& archive, const SpritePalette& palette, const SpriteExportJob& job,
                                      const std::function<void(int, int)>& beforePicture, PixelBudget* budget) {
     return EntryExporter(archive, palette, job, budget).Run(beforePicture);
+}
+
+void ExportSpritePicture(const InputFile& archive, const SpritePalette& palette, const SpriteExportJob& job, int number,
+                         const std::string& path) {
+    EntryExporter(archive, palette, job, nullptr).RunOne(number, path);
 }
 
 int SpriteExportResult::Failures() const {

@@ -60,6 +60,14 @@ SpriteExportResult ExportSpriteEntry(const InputFile& archive, const SpritePalet
                                      const std::function<void(int number, int count)>& beforePicture = {},
                                      PixelBudget* budget = nullptr);
 
+// Writes picture `number` of the sprite entry to path, the file export writes for it: of the same
+// kind, with the entry's transparent index (decided over all its pictures), through the
+// replacing-file routine. job's Folder and Stem are not used. Throws QuilmarkError naming the
+// picture when there is no such picture, when export writes no file for it (the note it gives),
+// or when a picture up to it lies outside the entry; and naming the file when it cannot be written.
+void ExportSpritePicture(const InputFile& archive, const SpritePalette& palette, const SpriteExportJob& job, int number,
+                         const std::string& path);
+
 // "<description>: 1 of 2 pictures was not written", for a result with failures.
 std::string PicturesNotWrittenMessage(const std::string& description, const SpriteExportResult& result);
 
