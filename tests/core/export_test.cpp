@@ -5,6 +5,7 @@
 #include "archive/dat_writer.h"
 #include "convert/export_all.h"
 #include "convert/export_names.h"
+#include "convert/export_one_entry.h"
 #include "convert/png_reader.h"
 #include "convert/sprite_export.h"
 #include "convert/sprite_manifest.h"
@@ -151,6 +152,47 @@ TEST(ExportSpritePicture, OnePictureIsTheFileExportWritesForIt) {
         }
     }
     EXPECT_FALSE(std::filesystem::exists(scratch.File("refused.png")));
+}
+
+// The export of one entry from the desktop program: the progress window follows the pictures and
+// closes as a tool's run does, and the report names what was written and what was not.
+TEST(ExportEntryWithProgress, ShowsEachPictureAndReportsTheResult) {
+    const testing::ScratchFolder scratch;
+    EncodedPicture broken = Row(2, {1});
+    broken.Header.ColEnd = 9;
+    const std::string archivePath =
+        scratch.Write("PANZER2.DAT", BuildArchiveBytes({{"T.SHP", BuildShpEntry({Row(3, {255, 7}), broken, Row(2, {5})})}}));
+    ArchiveState archive;
+    LoadBuiltinPalette(archive.Palette);
+    OpenArchive(archive, archivePath);
+    const InputFile file(archivePath);
+    std::filesystem::create_directory(scratch.File("out"));
+    const SpriteExportJob job = ExportJobOf(archive, 0, scratch.File("out"));
+    EXPECT_EQ(job.Description, archivePath + ": T.SHP");
+    EXPECT_EQ(job.Stem, "T");
+
+    testing::RecordingProgressWindow progress;
+    const ToolReport report = ExportEntryWithProgress(file, PaletteOf(archive), job, progress);
+    EXPECT_EQ(report.Outcome, ToolOutcome::Finished);
+    EXPECT_EQ(report.Message, archivePath + ": T.SHP: 2 pictures exported into " + scratch.File("out") +
+                                  ", with the manifest T.json\n" + archivePath + ": T.SHP picture 2: format errors, no file written");
+    EXPECT_EQ(testing::FolderNames(scratch.File("out")), (std::vector<std::string>{"T.json", "T_0001.png", "T_0003.png"}));
+    EXPECT_EQ(progress.Starting("caption"), (std::vector<std::string>{"caption Quilmark - Picture Export", "caption Quilmark - "}));
+    EXPECT_EQ(progress.Starting("message"),
+              (std::vector<std::string>{"message " + archivePath + ": T.SHP\r\nPicture 1 of 3: " + scratch.File("out/T_0001.png"),
+                                        "message " + archivePath + ": T.SHP\r\nPicture 3 of 3: " + scratch.File("out/T_0003.png")}));
+    EXPECT_EQ(progress.Starting("value total"),
+              (std::vector<std::string>{"value total 0", "value total 0", "value total 2", "value total 3"}));
+    EXPECT_EQ(progress.calls.back(), "hide");
+
+    // A failure is the report's, and the window closes all the same.
+    testing::RecordingProgressWindow failed;
+    SpriteExportJob nowhere = job;
+    nowhere.Folder = scratch.File("missing");
+    const ToolReport failure = ExportEntryWithProgress(file, PaletteOf(archive), nowhere, failed);
+    EXPECT_EQ(failure.Outcome, ToolOutcome::Failed);
+    EXPECT_NE(failure.Message.find(scratch.File("missing/T_0001.png")), std::string::npos) << failure.Message;
+    EXPECT_EQ(failed.calls.back(), "hide");
 }
 
 TEST(ExportNames, StemsAndTheirFolders) {

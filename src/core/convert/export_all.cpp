@@ -142,10 +142,7 @@ std::vector<EntryJob> SpriteJobs(const ArchiveState& archive, const std::string&
         if (KindOfEntry(ListText(entry)) != EntryKind::Sprite) continue;
         EntryJob job;
         job.Index = i;
-        job.Job.Place = PlaceOfEntry(directory, i, archive.DatPath);
-        job.Job.EntryName = Latin1ToUtf8(ListText(entry));
-        job.Job.Description = ShownName(archive.DatPath) + ": " + ShownName(job.Job.EntryName);
-        job.Job.Stem = FileStem(entry);
+        job.Job = ExportJobOf(archive, i, "");
         job.Job.Rgba = rgba;
         stems.push_back(job.Job.Stem);
         jobs.push_back(std::move(job));

@@ -12,6 +12,7 @@
 #include "shared/latin1_text.h"
 #include "shared/number_forms.h"
 #include "shared/quilmark_error.h"
+#include "shared/shown_text.h"
 #include "sprite/export_limit.h"
 #include "sprite/indexed_surface.h"
 #include "sprite/shp_entry_reader.h"
@@ -238,6 +239,18 @@ SpritePalette PaletteOf(const ArchiveState& archive) {
     }
     const bool gamePal = choice.Source == PaletteSource::GamePal && (archive.PaletteOffset > 0 || archive.GamePaletteRead);
     return {archive.Palette, gamePal ? kArchivePaletteSource : kBuiltinPaletteSource};
+}
+
+SpriteExportJob ExportJobOf(const ArchiveState& archive, int entryIndex, const std::string& folder) {
+    const DatDirectory& directory = archive.DatDirectory;
+    SpriteExportJob job;
+    job.Place = PlaceOfEntry(directory, entryIndex, archive.DatPath);
+    const DatEntry& entry = directory.Entries[static_cast<std::size_t>(entryIndex)];
+    job.EntryName = Latin1ToUtf8(ListText(entry));
+    job.Description = ShownName(archive.DatPath) + ": " + ShownName(job.EntryName);
+    job.Folder = folder;
+    job.Stem = FileStem(entry);
+    return job;
 }
 
 SpriteExportResult ExportSpriteEntry(const InputFile& archive, const SpritePalette& palette, const SpriteExportJob& job,

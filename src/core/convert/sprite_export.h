@@ -31,6 +31,11 @@ struct SpriteExportJob {
     bool Rgba = false;        // every picture as RGBA instead of indexed
 };
 
+// The job for entry entryIndex of the open archive, into folder: its list text, described as
+// "<archive path>: <entry>" with both escaped, its file stem, indexed PNGs. Throws QuilmarkError
+// naming the archive when the index is no entry.
+SpriteExportJob ExportJobOf(const ArchiveState& archive, int entryIndex, const std::string& folder);
+
 // A picture that got no file: by its kind (format errors, no pixels), or refused as a failure
 // (beyond the pixel limit, no memory for it).
 struct PictureNote {
