@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QListWidget>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -13,10 +14,12 @@
 
 #include "archive/form2.h"
 #include "archive/palette.h"
+#include "convert/png_reader.h"
 #include "picture/magnified_image.h"
 #include "picture/magnified_view.h"
 #include "picture/picture_box_menu.h"
 #include "picture/picture_window.h"
+#include "shell/form3.h"
 #include "shell/system_look.h"
 #include "shell_fixture.h"
 #include "sprite/picture_box.h"
@@ -147,6 +150,8 @@ private slots:
     void newColoursRepaintThePicture();
     void thePaletteChosenInTheViewMenuRepaintsThePicture();
     void copyPictureGivesAnImageWithTransparency();
+    void savePictureAsPngWritesTheFileExportWrites();
+    void exportAllPicturesShowsItsProgressAndReport();
     void anArchiveGoneIsAMessage();
 };
 
@@ -357,6 +362,70 @@ void PictureWindowTest::copyPictureGivesAnImageWithTransparency() {
     QCOMPARE(empty.size(), QSize(6, 6));
     QCOMPARE(empty.pixelColor(2, 2).alpha(), 0);
     QVERIFY(f.Window.Messages.Messages.empty());
+}
+
+void PictureWindowTest::savePictureAsPngWritesTheFileExportWrites() {
+    PictureFixture f;
+    ScriptedChoices& choices = f.Window.Choices;
+    const std::string path = f.Window.Folder.File("saved.png");
+    choices.PngsToSave = {std::nullopt, path};
+    QVERIFY(f.RightClick(1));
+    f.Form.pictureMenu().mnu_save_png->trigger();  // cancelled
+    QVERIFY(!std::filesystem::exists(path));
+    QVERIFY(f.RightClick(1));
+    f.Form.pictureMenu().mnu_save_png->trigger();
+    const std::string asked = "Save picture 1 of " + f.ArchivePath + ": TANK.SHP as | " + f.Window.Folder.File("TANK_0001.png");
+    QCOMPARE(choices.Asked, (std::vector<std::string>{asked, asked}));
+    QVERIFY(f.Window.Messages.Messages.empty());
+    const PngPicture png = ReadPng(path, 32768);
+    QCOMPARE(png.Width, 10);
+    QCOMPARE(png.Height, 6);
+    QVERIFY(png.Indexed());
+    // The highest index no picture of the entry paints marks the unpainted pixels.
+    QCOMPARE(int{png.Palette[255].Alpha}, 0);
+    for (int row = 0; row < 6; ++row) {
+        for (int column = 0; column < 10; ++column) {
+            const std::uint8_t expected = PatternPainted(column, row) ? PatternIndex(column, row) : 255;
+            QCOMPARE(int{png.Pixels[static_cast<std::size_t>(row * 10 + column)]}, int{expected});
+        }
+    }
+    // The empty picture has its size and only the transparent index.
+    choices.PngsToSave = {path};
+    QVERIFY(f.RightClick(3));
+    f.Form.pictureMenu().mnu_save_png->trigger();
+    QCOMPARE(ReadPng(path, 32768).Pixels, std::vector<std::uint8_t>(36, 255));
+}
+
+void PictureWindowTest::exportAllPicturesShowsItsProgressAndReport() {
+    PictureFixture f;
+    ScriptedChoices& choices = f.Window.Choices;
+    const std::string out = f.Window.Folder.File("out");
+    std::filesystem::create_directory(out);
+    choices.Folders = {out};
+    QVERIFY(f.RightClick(2));
+    f.Form.pictureMenu().mnu_export_pictures->trigger();
+    QCOMPARE(choices.Asked, (std::vector<std::string>{"Export all pictures of " + f.ArchivePath + ": TANK.SHP into | " +
+                                                      f.Window.Folder.Path() + "/"}));
+    QCOMPARE(FolderNames(out), (std::vector<std::string>{"TANK.json", "TANK_0001.png", "TANK_0002.png", "TANK_0003.png"}));
+    QCOMPARE(f.Window.Messages.Messages,
+             (std::vector<std::string>{f.ArchivePath + ": TANK.SHP: 3 pictures exported into " + out +
+                                       ", with the manifest TANK.json"}));
+    // The progress window went through the pictures and closed as a finished tool's run does.
+    gui::Form3& form3 = f.Form.form3();
+    QVERIFY(form3.isHidden());
+    QCOMPARE(form3.Caption(), std::string("Quilmark - "));
+    QCOMPARE(form3.controls().ProgressBar2->maximum(), 3);
+    QCOMPARE(form3.controls().ProgressBar2->value(), 3);
+    QVERIFY(form3.controls().ProgressBar2->isHidden());
+
+    // A folder that cannot take the files: the message names the file.
+    choices.Folders = {f.Window.Folder.File("gone")};
+    QVERIFY(f.RightClick(2));
+    f.Form.pictureMenu().mnu_export_pictures->trigger();
+    QCOMPARE(f.Window.Messages.Messages.size(), std::size_t{2});
+    QVERIFY2(f.Window.Messages.Messages[1].find(f.Window.Folder.File("gone/TANK_0001.png")) != std::string::npos,
+             f.Window.Messages.Messages[1].c_str());
+    QVERIFY(form3.isHidden());
 }
 
 void PictureWindowTest::anArchiveGoneIsAMessage() {

@@ -6,11 +6,18 @@
 #include <QMenu>
 #include <exception>
 
+#include "convert/export_names.h"
+#include "convert/export_one_entry.h"
+#include "convert/sprite_export.h"
 #include "picture/picture_image.h"
 #include "picture/picture_window.h"
 #include "picture/picture_window_state.h"
 #include "shared/binary_file.h"
 #include "shell/form1.h"
+#include "shell/form3.h"
+#include "shell/user_choices.h"
+#include "tools/paced_progress.h"
+#include "tools/replacing_file.h"
 
 namespace quilmark::gui {
 
@@ -65,8 +72,56 @@ void Form1::mnu_copy_picture_Click() {
     }
 }
 
-void Form1::mnu_save_png_Click() {}
+// Save and export take what they work on before the chooser is up: the shared state may change
+// while the user chooses (a dropped archive opens), the job stays the one the menu was opened on.
+void Form1::mnu_save_png_Click() {
+    if (!menuPicture_) return;
+    const GridPicture picture = *menuPicture_;
+    SpriteExportJob job;
+    try {
+        job = ExportJobOf(module1_.Archive, picture.EntryIndex, "");
+    } catch (const std::exception& error) {
+        messages_.ShowMessage(error.what());
+        return;
+    }
+    const std::string archivePath = module1_.Archive.DatPath;
+    const SpritePalette palette = PaletteOf(module1_.Archive);
+    const std::optional<std::string> path =
+        choices_.ChoosePngToSave("Save picture " + std::to_string(picture.Number) + " of " + job.Description + " as",
+                                 FolderOf(archivePath) + PictureFileName(job.Stem, picture.Number));
+    if (!path) return;
+    try {
+        const InputFile archive(archivePath);
+        ExportSpritePicture(archive, palette, job, picture.Number, *path);
+    } catch (const std::exception& error) {
+        messages_.ShowMessage(error.what());
+    }
+}
 
-void Form1::mnu_export_pictures_Click() {}
+void Form1::mnu_export_pictures_Click() {
+    if (!menuPicture_) return;
+    SpriteExportJob job;
+    try {
+        job = ExportJobOf(module1_.Archive, menuPicture_->EntryIndex, "");
+    } catch (const std::exception& error) {
+        messages_.ShowMessage(error.what());
+        return;
+    }
+    const std::string archivePath = module1_.Archive.DatPath;
+    const SpritePalette palette = PaletteOf(module1_.Archive);
+    const std::optional<std::string> folder =
+        choices_.ChooseFolder("Export all pictures of " + job.Description + " into", FolderOf(archivePath));
+    if (!folder) return;
+    job.Folder = *folder;
+    ToolReport report;
+    try {
+        const InputFile archive(archivePath);
+        PacedProgress progress(form3());
+        report = ExportEntryWithProgress(archive, palette, job, progress);
+    } catch (const std::exception& error) {
+        report.Message = error.what();
+    }
+    messages_.ShowMessage(report.Message);
+}
 
 }  // namespace quilmark::gui
