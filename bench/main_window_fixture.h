@@ -1,5 +1,7 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <QApplication>
 #include <QListWidget>
 #include <QSize>
@@ -72,5 +74,15 @@ struct MainWindowFixture {
         for (int i = 0; i < 5; ++i) QApplication::processEvents();
     }
 };
+
+// The benchmarks' main: the figures are for the offscreen platform, whatever display there may be.
+inline int RunWindowBenchmarks(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
 
 }  // namespace quilmark

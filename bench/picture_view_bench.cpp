@@ -91,12 +91,4 @@ BENCHMARK(quilmark::BM_ClickToEndOfSeries_DesignedWindow)->Unit(benchmark::kMill
 BENCHMARK(quilmark::BM_ClickToEndOfSeries_AllPictures)->Unit(benchmark::kMillisecond);
 BENCHMARK(quilmark::BM_DecodeAndPaintOnePicture)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv) {
-    // The figures are for the offscreen platform, whatever display there may be.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return quilmark::RunWindowBenchmarks(argc, argv); }

@@ -98,12 +98,4 @@ BENCHMARK(quilmark::BM_OpenBigmapInPictureWindow)->Unit(benchmark::kMillisecond)
 BENCHMARK(quilmark::BM_RepaintBigmapAt16x)->Unit(benchmark::kMillisecond);
 BENCHMARK(quilmark::BM_ScrollBigmapAt16x)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    // The figures are for the offscreen platform, whatever display there may be.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return quilmark::RunWindowBenchmarks(argc, argv); }

@@ -34,17 +34,6 @@ EncodedPicture Pattern(int width, int height) {
     return EncodePicture(surface);
 }
 
-// 256 different colours.
-std::vector<std::uint8_t> DistinctPalette() {
-    std::vector<std::uint8_t> bytes(1024);
-    for (int c = 0; c < 256; ++c) {
-        bytes[static_cast<std::size_t>(4 * c)] = static_cast<std::uint8_t>(c);
-        bytes[static_cast<std::size_t>(4 * c + 1)] = static_cast<std::uint8_t>(255 - c);
-        bytes[static_cast<std::size_t>(4 * c + 2)] = static_cast<std::uint8_t>((c * 3) % 256);
-    }
-    return bytes;
-}
-
 double ScaleOfThisRun() {
     const QByteArray scale = qgetenv("QT_SCALE_FACTOR");
     return scale.isEmpty() ? 1.0 : scale.toDouble();
@@ -81,7 +70,7 @@ struct ScaledViewer {
     ScaledViewer() {
         Form.form2().OpenFromCommandLine(Window.Folder.Write(
             "PANZER2.DAT", BuildArchiveBytes({{"TANK.SHP", BuildShpEntry({Pattern(64, 64), Pattern(5, 4)})},
-                                             {"GAME.PAL", DistinctPalette()}})));
+                                             {"GAME.PAL", DistinctPaletteEntry()}})));
         Form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&Form));
     }

@@ -44,15 +44,6 @@ IndexedSurface PatternSurface(int width, int height) {
     return surface;
 }
 
-std::vector<std::uint8_t> DistinctPalette() {
-    std::vector<std::uint8_t> bytes(1024);
-    for (int c = 0; c < 256; ++c) {
-        bytes[static_cast<std::size_t>(4 * c)] = static_cast<std::uint8_t>(c);
-        bytes[static_cast<std::size_t>(4 * c + 1)] = static_cast<std::uint8_t>(255 - c);
-        bytes[static_cast<std::size_t>(4 * c + 2)] = static_cast<std::uint8_t>((c * 3) % 256);
-    }
-    return bytes;
-}
 
 // The colour of the magnified view's device pixel, from a grab of its viewport.
 QColor ViewPixel(const QImage& viewport, int x, int y) { return viewport.pixelColor(x, y); }
@@ -70,7 +61,7 @@ struct PictureFixture {
             "PANZER2.DAT",
             BuildArchiveBytes({{"TANK.SHP", BuildShpEntry({EncodePicture(PatternSurface(10, 6)),
                                                             EncodePicture(PatternSurface(200, 150)), empty})},
-                               {"GAME.PAL", DistinctPalette()}}));
+                               {"GAME.PAL", DistinctPaletteEntry()}}));
         Form.form2().OpenFromCommandLine(ArchivePath);
         Form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&Form));

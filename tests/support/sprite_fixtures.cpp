@@ -77,6 +77,13 @@ std::vector<std::uint8_t> OneColourPaletteEntry(int r, int g, int b) {
     return {bytes.begin(), bytes.end()};
 }
 
+std::vector<std::uint8_t> DistinctPaletteEntry() {
+    Palette colours{};
+    for (int c = 0; c < 256; ++c) colours[static_cast<std::size_t>(c)] = MakeColour((c * 3) % 256, 255 - c, c);
+    const PaletteBytes bytes = EncodePalette(colours);
+    return {bytes.begin(), bytes.end()};
+}
+
 std::string WriteAndOpenArchive(Module1& module, const ScratchFolder& folder, const std::vector<ArchiveMember>& members,
                                 const std::string& fileName) {
     const std::string path = folder.Write(fileName, BuildArchiveBytes(members));

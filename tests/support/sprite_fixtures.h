@@ -52,6 +52,9 @@ private:
 // A palette entry's 1024 bytes whose every colour is red r, green g, blue b.
 std::vector<std::uint8_t> OneColourPaletteEntry(int r, int g, int b);
 
+// A palette entry of 256 colours that all differ, so that a pixel shows which index it has.
+std::vector<std::uint8_t> DistinctPaletteEntry();
+
 // Writes the archive into folder and opens it into module's archive state; gives its path.
 std::string WriteAndOpenArchive(Module1& module, const ScratchFolder& folder, const std::vector<ArchiveMember>& members,
                                 const std::string& fileName = "PANZER2.DAT");

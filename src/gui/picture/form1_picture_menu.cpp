@@ -23,6 +23,16 @@ namespace quilmark::gui {
 
 namespace {
 
+// The export job of the menu's picture's entry; nothing, with the reason shown, when there is none.
+std::optional<SpriteExportJob> JobOf(const ArchiveState& archive, int entryIndex, MessageSink& messages) {
+    try {
+        return ExportJobOf(archive, entryIndex, "");
+    } catch (const std::exception& error) {
+        messages.ShowMessage(error.what());
+        return std::nullopt;
+    }
+}
+
 int SelectedLine(const QListWidget& list) {
     const QList<QListWidgetItem*> selected = list.selectedItems();
     return selected.isEmpty() ? -1 : list.row(selected.first());
@@ -77,22 +87,17 @@ void Form1::mnu_copy_picture_Click() {
 void Form1::mnu_save_png_Click() {
     if (!menuPicture_) return;
     const GridPicture picture = *menuPicture_;
-    SpriteExportJob job;
-    try {
-        job = ExportJobOf(module1_.Archive, picture.EntryIndex, "");
-    } catch (const std::exception& error) {
-        messages_.ShowMessage(error.what());
-        return;
-    }
+    const std::optional<SpriteExportJob> job = JobOf(module1_.Archive, picture.EntryIndex, messages_);
+    if (!job) return;
     const std::string archivePath = module1_.Archive.DatPath;
     const SpritePalette palette = PaletteOf(module1_.Archive);
     const std::optional<std::string> path =
-        choices_.ChoosePngToSave("Save picture " + std::to_string(picture.Number) + " of " + job.Description + " as",
-                                 FolderOf(archivePath) + PictureFileName(job.Stem, picture.Number));
+        choices_.ChoosePngToSave("Save picture " + std::to_string(picture.Number) + " of " + job->Description + " as",
+                                 FolderOf(archivePath) + PictureFileName(job->Stem, picture.Number));
     if (!path) return;
     try {
         const InputFile archive(archivePath);
-        ExportSpritePicture(archive, palette, job, picture.Number, *path);
+        ExportSpritePicture(archive, palette, *job, picture.Number, *path);
     } catch (const std::exception& error) {
         messages_.ShowMessage(error.what());
     }
@@ -100,24 +105,19 @@ void Form1::mnu_save_png_Click() {
 
 void Form1::mnu_export_pictures_Click() {
     if (!menuPicture_) return;
-    SpriteExportJob job;
-    try {
-        job = ExportJobOf(module1_.Archive, menuPicture_->EntryIndex, "");
-    } catch (const std::exception& error) {
-        messages_.ShowMessage(error.what());
-        return;
-    }
+    std::optional<SpriteExportJob> job = JobOf(module1_.Archive, menuPicture_->EntryIndex, messages_);
+    if (!job) return;
     const std::string archivePath = module1_.Archive.DatPath;
     const SpritePalette palette = PaletteOf(module1_.Archive);
     const std::optional<std::string> folder =
-        choices_.ChooseFolder("Export all pictures of " + job.Description + " into", FolderOf(archivePath));
+        choices_.ChooseFolder("Export all pictures of " + job->Description + " into", FolderOf(archivePath));
     if (!folder) return;
-    job.Folder = *folder;
+    job->Folder = *folder;
     ToolReport report;
     try {
         const InputFile archive(archivePath);
         PacedProgress progress(form3());
-        report = ExportEntryWithProgress(archive, palette, job, progress);
+        report = ExportEntryWithProgress(archive, palette, *job, progress);
     } catch (const std::exception& error) {
         report.Message = error.what();
     }
