@@ -6,7 +6,6 @@
 #include "cli/progress_line.h"
 #include "cli/verb.h"
 #include "convert/sprite_import.h"
-#include "shared/shown_text.h"
 
 namespace quilmark::cli {
 
@@ -36,8 +35,7 @@ void RunImport(const ImportOptions& options, const VerbOutput& output) {
     const ImportReport report =
         ImportSprite(options.Manifest, options.Output, *ColourMatchingFromName(options.Mode), progress);
     for (const std::string& change : report.ColourChanges) output.Err << kMessagePrefix << change << '\n';
-    output.Out << ShownName(options.Output) << ": " << report.Pictures << (report.Pictures == 1 ? " picture, " : " pictures, ")
-               << report.Bytes << " bytes\n";
+    output.Out << ImportSummary(options.Output, report) << '\n';
 }
 
 }  // namespace

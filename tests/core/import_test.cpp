@@ -197,5 +197,16 @@ TEST(ImportSprite, ALinkAtTheOutputIsReplacedNotFollowed) {
     EXPECT_EQ(testing::ReadAll(folder.File("OUT.SHP")), BuildShpEntry({EncodePicture(PictureOf({{4}}))}));
 }
 
+// What the desktop program shows: the summary, then the colour changes, not all of thousands.
+TEST(ImportedMessage, SummaryThenTheFirstColourChanges) {
+    ImportReport report{1, 42, {}};
+    EXPECT_EQ(ImportedMessage("/o/A.SHP", report), "/o/A.SHP: 1 picture, 42 bytes");
+    for (int i = 1; i <= 22; ++i) report.ColourChanges.push_back("p" + std::to_string(i) + ".png: 1 pixel changed colour");
+    report.Pictures = 22;
+    const std::string message = ImportedMessage("/o/A.SHP", report);
+    EXPECT_TRUE(message.starts_with("/o/A.SHP: 22 pictures, 42 bytes\np1.png: 1 pixel changed colour\np2.png")) << message;
+    EXPECT_TRUE(message.ends_with("\np20.png: 1 pixel changed colour\n... and 2 more files with colours changed")) << message;
+}
+
 }  // namespace
 }  // namespace quilmark

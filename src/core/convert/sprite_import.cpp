@@ -7,6 +7,7 @@
 
 #include "archive/dat_format.h"
 #include "convert/png_reader.h"
+#include "shared/number_forms.h"
 #include "shared/quilmark_error.h"
 #include "shared/shown_text.h"
 #include "tools/replacing_file.h"
@@ -233,6 +234,21 @@ ImportedEntry BuildImportedEntry(const SpriteManifest& manifest, const std::stri
         size += kPictureHeaderSize + static_cast<std::int64_t>(entry.Pictures.back().Codes.size());
     }
     return entry;
+}
+
+std::string ImportSummary(const std::string& outputPath, const ImportReport& report) {
+    return ShownName(outputPath) + ": " + CountOf(report.Pictures, "picture", "pictures") + ", " +
+           CountOf(report.Bytes, "byte", "bytes");
+}
+
+std::string ImportedMessage(const std::string& outputPath, const ImportReport& report) {
+    std::string message = ImportSummary(outputPath, report);
+    const std::size_t named = std::min(report.ColourChanges.size(), kImportChangesNamed);
+    for (std::size_t i = 0; i < named; ++i) message += "\n" + report.ColourChanges[i];
+    if (report.ColourChanges.size() > named) {
+        message += "\n... and " + std::to_string(report.ColourChanges.size() - named) + " more files with colours changed";
+    }
+    return message;
 }
 
 ImportReport ImportSprite(const std::string& manifestPath, const std::string& outputPath, ColourMatching matching,

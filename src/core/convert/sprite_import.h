@@ -37,6 +37,14 @@ struct ImportReport {
     std::vector<std::string> ColourChanges;
 };
 
+// "<output>: 3 pictures, 1234 bytes": what an import wrote.
+std::string ImportSummary(const std::string& outputPath, const ImportReport& report);
+
+// The summary and then the colour changes, one a line, the first kImportChangesNamed of them and
+// how many more there are: what the desktop program shows after an import.
+inline constexpr std::size_t kImportChangesNamed = 20;
+std::string ImportedMessage(const std::string& outputPath, const ImportReport& report);
+
 // Reads the manifest, builds the entry and writes it to outputPath through the replacing-file
 // routine: whole or not at all, a link there replaced rather than followed. Refuses an output that
 // is the manifest or one of its PNG files. Throws QuilmarkError naming the file and the problem;
