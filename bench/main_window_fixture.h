@@ -35,6 +35,9 @@ public:
     std::optional<std::string> ChoosePngToSave(const std::string&, const std::string&) override { return {}; }
     std::optional<std::string> ChooseFolder(const std::string&, const std::string&) override { return {}; }
     std::optional<ColourValue> ChooseColour(const std::string&, ColourValue) override { return {}; }
+    std::optional<std::string> ChooseManifestToOpen(const std::string&, const std::string&) override { return {}; }
+    std::optional<std::string> ChooseSpriteFileToSave(const std::string&, const std::string&) override { return {}; }
+    std::optional<gui::ImportChoice> ChooseImportOptions(const gui::ImportChoice&) override { return {}; }
     bool Confirm(const std::string&) override { return false; }
 };
 

@@ -37,6 +37,18 @@ public:
         Asked.push_back(caption + " | " + std::to_string(current));
         return Next(Colours, std::optional<ColourValue>{});
     }
+    std::optional<std::string> ChooseManifestToOpen(const std::string& caption, const std::string& startFolder) override {
+        Asked.push_back(caption + " | " + startFolder);
+        return Next(ManifestsToOpen, std::optional<std::string>{});
+    }
+    std::optional<std::string> ChooseSpriteFileToSave(const std::string& caption, const std::string& suggestedPath) override {
+        Asked.push_back(caption + " | " + suggestedPath);
+        return Next(SpriteFilesToSave, std::optional<std::string>{});
+    }
+    std::optional<gui::ImportChoice> ChooseImportOptions(const gui::ImportChoice& last) override {
+        Asked.push_back("import options | " + last.Manifest + " | " + last.Output + " | " + ColourMatchingName(last.Matching));
+        return Next(ImportOptions, std::optional<gui::ImportChoice>{});
+    }
     bool Confirm(const std::string& question) override {
         Asked.push_back(question);
         return Next(Answers, false);
@@ -48,6 +60,9 @@ public:
     std::deque<std::optional<std::string>> PngsToSave;
     std::deque<std::optional<std::string>> Folders;
     std::deque<std::optional<ColourValue>> Colours;
+    std::deque<std::optional<std::string>> ManifestsToOpen;
+    std::deque<std::optional<std::string>> SpriteFilesToSave;
+    std::deque<std::optional<gui::ImportChoice>> ImportOptions;
     std::deque<bool> Answers;
     std::vector<std::string> Asked;
 

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "convert/import_pictures_dialog.h"
 #include "shell/display_text.h"
 #include "shell/message_box_sink.h"
 #include "shell/system_look.h"
@@ -52,6 +53,23 @@ std::optional<ColourValue> DialogChoices::ChooseColour(const std::string& captio
     const QColor chosen = QColorDialog::getColor(ToQColor(current), QApplication::activeWindow(), FromUtf8(caption));
     if (!chosen.isValid()) return std::nullopt;
     return MakeColour(chosen.red(), chosen.green(), chosen.blue());
+}
+
+std::optional<std::string> DialogChoices::ChooseManifestToOpen(const std::string& caption, const std::string& startFolder) {
+    return Chosen(QFileDialog::getOpenFileName(QApplication::activeWindow(), FromUtf8(caption), FromUtf8(startFolder),
+                                               "Manifests (*.json);;All files (*)"));
+}
+
+std::optional<std::string> DialogChoices::ChooseSpriteFileToSave(const std::string& caption,
+                                                                 const std::string& suggestedPath) {
+    return Chosen(QFileDialog::getSaveFileName(QApplication::activeWindow(), FromUtf8(caption), FromUtf8(suggestedPath),
+                                               "Sprite entries (*.shp *.SHP);;All files (*)"));
+}
+
+std::optional<ImportChoice> DialogChoices::ChooseImportOptions(const ImportChoice& last) {
+    ImportPicturesDialog dialog(*this, last, QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.Choice();
 }
 
 bool DialogChoices::Confirm(const std::string& question) {

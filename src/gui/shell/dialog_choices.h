@@ -14,6 +14,10 @@ public:
     std::optional<std::string> ChoosePngToSave(const std::string& caption, const std::string& suggestedPath) override;
     std::optional<std::string> ChooseFolder(const std::string& caption, const std::string& startFolder) override;
     std::optional<ColourValue> ChooseColour(const std::string& caption, ColourValue current) override;
+    std::optional<std::string> ChooseManifestToOpen(const std::string& caption, const std::string& startFolder) override;
+    std::optional<std::string> ChooseSpriteFileToSave(const std::string& caption, const std::string& suggestedPath) override;
+    // The dialog "Import pictures into a sprite entry", its Browse buttons asking through these choices.
+    std::optional<ImportChoice> ChooseImportOptions(const ImportChoice& last) override;
     bool Confirm(const std::string& question) override;
 };
 

@@ -139,6 +139,7 @@ void Form1::ConnectHandlers() {
     connect(menus_.mnu_make, &QAction::triggered, this, &Form1::mnu_make_Click);
     connect(menus_.mnu_save, &QAction::triggered, this, &Form1::mnu_save_Click);
     connect(menus_.mnu_read_filelist, &QAction::triggered, this, &Form1::mnu_read_filelist_Click);
+    connect(menus_.mnu_import, &QAction::triggered, this, &Form1::mnu_import_Click);
     connect(menus_.mnu_put, &QAction::triggered, this, &Form1::mnu_put_Click);
     connect(menus_.mnu_remove, &QAction::triggered, this, &Form1::mnu_remove_Click);
     connect(menus_.mnu_diff, &QAction::triggered, this, &Form1::mnu_diff_Click);
@@ -178,6 +179,7 @@ void Form1::updateActions() {
     menus_.mnu_open->setEnabled(true);
     menus_.mnu_exit->setEnabled(true);
     menus_.mnu_make->setEnabled(true);
+    menus_.mnu_import->setEnabled(true);
 
     menus_.mnu_put->setEnabled(archiveOpen);
     menus_.mnu_remove->setEnabled(archiveOpen && SelectedEntryLine() >= 0);

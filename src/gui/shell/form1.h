@@ -18,6 +18,7 @@
 #include "shell/recent_archives_store.h"
 #include "shell/screen_units.h"
 #include "shell/shell_settings.h"
+#include "shell/user_choices.h"
 #include "sprite/picture_view.h"
 
 class QTimer;
@@ -34,7 +35,6 @@ class Form6;
 class ListClickEvents;
 class PictureWindow;
 class QtPictureBoxGrid;
-class UserChoices;
 
 // The main window and the program's start-up object: the entry list, the picture view with its
 // buttons and fields, and the menus that open the other windows. Creating it runs the start-up;
@@ -90,6 +90,7 @@ public slots:
     void mnu_make_Click();
     void mnu_save_Click();
     void mnu_read_filelist_Click();
+    void mnu_import_Click();
     void mnu_put_Click();
     void mnu_remove_Click();
     void mnu_diff_Click();
@@ -175,6 +176,7 @@ private:
     std::unique_ptr<PictureWindow> pictureWindow_;
     PictureBoxMenu pictureMenu_;
     std::optional<GridPicture> menuPicture_;  // the picture the menu was opened on
+    ImportChoice lastImport_;                 // offered again by the next import
     ListClickEvents* list1Events_ = nullptr;
 };
 

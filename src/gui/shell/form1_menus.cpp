@@ -44,6 +44,7 @@ Form1Menus CreateForm1Menus(QMenuBar& bar) {
     m.mnu_ext = AddItem(*m.mnu_imp, "mnu_ext", "Extract Panzer2.dat Files");
     m.mnu_make = AddItem(*m.mnu_imp, "mnu_make", "Make Panzer2.dat");
     m.mnu_edit_slash = AddSeparator(*m.mnu_imp, "mnu_edit_slash");
+    m.mnu_import = AddItem(*m.mnu_imp, "mnu_import", "Import pictures into a sprite entry...");
     m.mnu_put = AddItem(*m.mnu_imp, "mnu_put", "Put files into the archive...");
     m.mnu_remove = AddItem(*m.mnu_imp, "mnu_remove", "Remove selected entry...");
     m.mnu_diff = AddItem(*m.mnu_imp, "mnu_diff", "Compare with another archive...");

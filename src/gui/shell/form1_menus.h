@@ -19,6 +19,7 @@ struct Form1Menus {
     QAction* mnu_ext = nullptr;
     QAction* mnu_make = nullptr;
     QAction* mnu_edit_slash = nullptr;
+    QAction* mnu_import = nullptr;
     QAction* mnu_put = nullptr;
     QAction* mnu_remove = nullptr;
     QAction* mnu_diff = nullptr;
