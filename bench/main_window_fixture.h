@@ -20,25 +20,33 @@
 
 namespace quilmark {
 
-// A message ends the benchmark: it means the job did not run as timed.
+// A message ends the benchmark, as it means the job did not run as timed, unless the job ends with
+// one: then the last is kept.
 class SilentMessages : public MessageSink {
 public:
-    void ShowMessage(const std::string& text) override { throw std::runtime_error(text); }
+    void ShowMessage(const std::string& text) override {
+        if (!Expected) throw std::runtime_error(text);
+        Last = text;
+    }
+    bool Expected = false;
+    std::string Last;
 };
 
-// The benchmarks never choose a file nor answer a question.
+// The benchmarks choose no file and answer every question No; a folder only when given one.
 class NoChoices : public gui::UserChoices {
 public:
     std::vector<std::string> ChooseFilesToOpen(const std::string&, const std::string&) override { return {}; }
     std::optional<std::string> ChooseArchiveToOpen(const std::string&, const std::string&) override { return {}; }
     std::optional<std::string> ChooseFileToSave(const std::string&, const std::string&) override { return {}; }
     std::optional<std::string> ChoosePngToSave(const std::string&, const std::string&) override { return {}; }
-    std::optional<std::string> ChooseFolder(const std::string&, const std::string&) override { return {}; }
+    std::optional<std::string> ChooseFolder(const std::string&, const std::string&) override { return Folder; }
     std::optional<ColourValue> ChooseColour(const std::string&, ColourValue) override { return {}; }
     std::optional<std::string> ChooseManifestToOpen(const std::string&, const std::string&) override { return {}; }
     std::optional<std::string> ChooseSpriteFileToSave(const std::string&, const std::string&) override { return {}; }
     std::optional<gui::ImportChoice> ChooseImportOptions(const gui::ImportChoice&) override { return {}; }
     bool Confirm(const std::string&) override { return false; }
+
+    std::optional<std::string> Folder;
 };
 
 // The main window over an archive of these members, written into a folder of its own under the

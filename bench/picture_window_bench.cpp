@@ -1,12 +1,14 @@
 // The picture window on the offscreen platform with BIGMAP, a map of 620 x 480 pixels: opening it
 // from the grid's picture menu, and each repaint at 16 x, standing still and while scrolling. A
-// repaint is to stay under one display frame (16.7 ms at 60 Hz).
+// repaint is to stay under one display frame (16.7 ms at 60 Hz). And the export of a sprite entry
+// from the picture menu, with the progress window, beside the export verb's core call alone.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QMenu>
 #include <QScrollBar>
 
+#include "convert/sprite_export.h"
 #include "main_window_fixture.h"
 #include "picture/magnified_view.h"
 #include "picture/picture_window.h"
@@ -91,9 +93,67 @@ void BM_ScrollBigmapAt16x(benchmark::State& state) {
     }
 }
 
+constexpr int kUnitPictures = 200;
+
+// Units of 64 x 48 pixels, as a sprite of many frames has them.
+std::vector<std::uint8_t> UnitEntry() {
+    std::vector<EncodedPicture> pictures;
+    for (int number = 0; number < kUnitPictures; ++number) {
+        IndexedSurface unit(64, 48);
+        for (int row = 4; row < 44; ++row) {
+            for (int col = 8 + row % 5; col < 56; ++col) {
+                unit.SetPixel(col, row, static_cast<std::uint8_t>(32 + (col / 4 + row / 6 + number) % 24));
+            }
+        }
+        pictures.push_back(EncodePicture(unit));
+    }
+    return BuildShpEntry(pictures);
+}
+
+struct UnitWindow : MainWindowFixture {
+    std::string Out = (Folder / "out").string();
+
+    UnitWindow()
+        : MainWindowFixture("quilmark-bench-picture-export", {{"UNITS.SHP", UnitEntry()}, {"END.TXT", {}}},
+                            QSize(622, 463)) {
+        std::filesystem::create_directories(Out);
+        Form.List1_Click();
+        Settle();
+    }
+};
+
+// From the menu item to the report: the folder chooser answered at once, the progress window shown,
+// repainted at its pace and hidden.
+void BM_ExportEntryFromPictureMenu(benchmark::State& state) {
+    UnitWindow window;
+    window.Choices.Folder = window.Out;
+    window.Messages.Expected = true;
+    for (auto _ : state) {
+        window.Form.shp_image_ContextMenu(1, QPoint());
+        window.Form.pictureMenu().mnu_picture->hide();
+        window.Form.mnu_export_pictures_Click();
+    }
+    if (window.Messages.Last.find("200 pictures exported") == std::string::npos) state.SkipWithError(window.Messages.Last.c_str());
+    state.counters["pictures"] = kUnitPictures;
+}
+
+// What the export verb runs for the same entry, without a window.
+void BM_ExportEntryAsTheVerbDoes(benchmark::State& state) {
+    UnitWindow window;
+    const ArchiveState& archive = window.State.Archive;
+    const SpriteExportJob job = ExportJobOf(archive, 0, window.Out);
+    for (auto _ : state) {
+        const InputFile file(archive.DatPath);
+        ExportSpriteEntry(file, PaletteOf(archive), job, [](int, int) {});
+    }
+    state.counters["pictures"] = kUnitPictures;
+}
+
 }  // namespace
 }  // namespace quilmark
 
+BENCHMARK(quilmark::BM_ExportEntryFromPictureMenu)->Unit(benchmark::kMillisecond);
+BENCHMARK(quilmark::BM_ExportEntryAsTheVerbDoes)->Unit(benchmark::kMillisecond);
 BENCHMARK(quilmark::BM_OpenBigmapInPictureWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(quilmark::BM_RepaintBigmapAt16x)->Unit(benchmark::kMillisecond);
 BENCHMARK(quilmark::BM_ScrollBigmapAt16x)->Unit(benchmark::kMillisecond);
