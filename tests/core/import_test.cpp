@@ -16,12 +16,6 @@ namespace {
 using testing::ErrorMessageOf;
 using Bytes = std::vector<std::uint8_t>;
 
-Palette BuiltinColours() {
-    Palette palette{};
-    LoadBuiltinPalette(palette);
-    return palette;
-}
-
 // A picture from text rows: "." unpainted, otherwise a palette index in hexadecimal, cells split by blanks.
 IndexedSurface PictureOf(const std::vector<std::vector<int>>& rows) {
     IndexedSurface picture(static_cast<int>(rows.at(0).size()), static_cast<int>(rows.size()));
@@ -38,7 +32,7 @@ constexpr int _ = -1;
 
 // The picture as export writes it: indexed in the palette, unpainted pixels in the transparent index.
 void WriteIndexed(const std::string& path, const IndexedSurface& picture, std::uint8_t transparent,
-                  const Palette& colours = BuiltinColours()) {
+                  const Palette& colours = BuiltinPalette()) {
     WritePng(path, {picture.Width(), picture.Height(), PngColours::Indexed, colours, transparent},
              [&](int row, std::span<std::uint8_t> pixels) {
                  for (int column = 0; column < picture.Width(); ++column) {

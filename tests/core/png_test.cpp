@@ -17,12 +17,6 @@ using testing::ErrorMessageOf;
 using testing::PngFixture;
 using Bytes = std::vector<std::uint8_t>;
 
-Palette BuiltinColours() {
-    Palette palette{};
-    LoadBuiltinPalette(palette);
-    return palette;
-}
-
 PngPaletteEntry EntryOf(ColourValue colour, std::uint8_t alpha = 255) {
     return {static_cast<std::uint8_t>(RedOf(colour)), static_cast<std::uint8_t>(GreenOf(colour)),
             static_cast<std::uint8_t>(BlueOf(colour)), alpha};
@@ -30,7 +24,7 @@ PngPaletteEntry EntryOf(ColourValue colour, std::uint8_t alpha = 255) {
 
 std::vector<PngPaletteEntry> BuiltinEntries(std::size_t count) {
     std::vector<PngPaletteEntry> entries;
-    for (std::size_t i = 0; i < count; ++i) entries.push_back(EntryOf(BuiltinColours()[i]));
+    for (std::size_t i = 0; i < count; ++i) entries.push_back(EntryOf(BuiltinPalette()[i]));
     return entries;
 }
 
@@ -80,7 +74,7 @@ TEST(ReadPng, EveryKindGivesItsPaletteIndices) {
          ". 2 1\n0 . 2\n", true},
         {"indexed 1-bit, colours of its own", {3, 2, 1, 3, false, {EntryOf(0xF0F0F0), EntryOf(0x64A8D0)}, {}, testing::PackedRows({0, 1, 1, 0, 0, 1}, 3, 1)},
          "1 58 58\n1 1 58\n", false},
-        {"indexed 8-bit, the palette reordered", {2, 1, 8, 3, false, {EntryOf(BuiltinColours()[96]), EntryOf(0)}, {}, {0, 1}},
+        {"indexed 8-bit, the palette reordered", {2, 1, 8, 3, false, {EntryOf(BuiltinPalette()[96]), EntryOf(0)}, {}, {0, 1}},
          "58 0\n", false},
         {"grey 8-bit with a tRNS grey", {3, 2, 8, 0, false, {}, std::vector<std::uint16_t>{0xE0}, Samples(greys, false, false)},
          "0 1 .\n0 1 9\n", false},
@@ -101,7 +95,7 @@ TEST(ReadPng, EveryKindGivesItsPaletteIndices) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path = folder.Write("picture.png", testing::PngBytes(c.png));
-        PaletteMatcher matcher(BuiltinColours(), 255);
+        PaletteMatcher matcher(BuiltinPalette(), 255);
         const PngIndices indices = IndicesOfPng(ReadPng(path, 32768), matcher, ColourMatching::Exact, path);
         EXPECT_EQ(testing::PictureText(indices.Picture, " "), c.indices);
         EXPECT_EQ(indices.ByIndex, c.byIndex);

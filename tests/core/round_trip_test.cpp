@@ -93,8 +93,7 @@ struct RoundTripCase {
 void PrintTo(const RoundTripCase& c, std::ostream* out) { *out << c.Name << (c.Rgba ? " --rgba" : ""); }
 
 std::vector<RoundTripCase> RoundTripCases() {
-    Palette builtin{};
-    LoadBuiltinPalette(builtin);
+    const Palette builtin = BuiltinPalette();
     std::vector<RoundTripCase> cases;
     for (bool rgba : {false, true}) {
         for (const ArchiveMember& member : DemoArchiveMembers()) {

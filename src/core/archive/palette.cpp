@@ -83,6 +83,12 @@ void LoadBuiltinPalette(Palette& palette) {
     }
 }
 
+Palette BuiltinPalette() {
+    Palette palette{};
+    LoadBuiltinPalette(palette);
+    return palette;
+}
+
 Palette PaletteFromBytes(const PaletteBytes& bytes) {
     Palette palette{};
     for (std::size_t i = 0; i < palette.size(); ++i) {

@@ -30,6 +30,7 @@ std::optional<ColourValue> ColourFromDigits(std::string_view digits);
 
 // The colours pictures are painted in before any archive palette has been read.
 void LoadBuiltinPalette(Palette& palette);
+Palette BuiltinPalette();
 
 Palette PaletteFromBytes(const PaletteBytes& bytes);
 

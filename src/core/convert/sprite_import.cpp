@@ -27,10 +27,11 @@ std::string Field(const char* name) { return std::string("\"") + name + "\""; }
 class PictureImporter {
 public:
     PictureImporter(const SpriteManifest& manifest, const std::string& manifestPath, ColourMatching matching)
-        : manifest_(manifest), manifestPath_(manifestPath), folder_(FolderOf(manifestPath)), matching_(matching) {
-        LoadBuiltinPalette(colours_);
-        if (manifest.Colours) colours_ = *manifest.Colours;
-    }
+        : manifest_(manifest),
+          manifestPath_(manifestPath),
+          folder_(FolderOf(manifestPath)),
+          matching_(matching),
+          colours_(manifest.Colours.value_or(BuiltinPalette())) {}
 
     // Picture `number` (from 1); bytesLeft is what the entry may still grow by.
     EncodedPicture Import(const ManifestPicture& picture, int number, std::int64_t bytesLeft, ImportedEntry& entry) {
@@ -114,13 +115,13 @@ private:
         PaletteMatcher matcher(colours_, picture.TransparentIndex ? picture.TransparentIndex : manifest_.TransparentIndex);
         const PngIndices indices = IndicesOfPng(png, matcher, matching_, shownPath);
         if (indices.ChangedPixels > 0 && matching_ != ColourMatching::Exact) {
-            entry.ColourChanges.push_back(shownPath + ": " + std::to_string(indices.ChangedPixels) +
-                                          (indices.ChangedPixels == 1 ? " pixel" : " pixels") + " changed colour");
+            entry.ColourChanges.push_back(shownPath + ": " + CountOf(indices.ChangedPixels, "pixel", "pixels") +
+                                          " changed colour");
         }
         const IndexedSurface& surface = indices.Picture;
 
         PictureHeader& header = encoded.Header;
-        header = EncodePicture(IndexedSurface(png.Width, png.Height)).Header;  // the empty picture's rectangle
+        header = EmptyPictureHeader(png.Width, png.Height);
         header.Unused = UnusedOf(picture);
         const std::optional<PaintedBox> box = surface.PaintedBoundingBox();
         if (box) {

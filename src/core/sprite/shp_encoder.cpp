@@ -165,6 +165,17 @@ std::optional<std::vector<std::uint8_t>> EncodeCodes(const IndexedSurface& pictu
     return codes;
 }
 
+PictureHeader EmptyPictureHeader(int width, int height) {
+    PictureHeader header;
+    header.Cols = static_cast<std::int16_t>(width - 1);
+    header.Rows = static_cast<std::int16_t>(height - 1);
+    header.ColStart = width;
+    header.RowStart = 0;
+    header.ColEnd = width - 1;
+    header.RowEnd = height - 1;
+    return header;
+}
+
 EncodedPicture EncodePicture(const IndexedSurface& picture) {
     const int width = picture.Width();
     const int height = picture.Height();
@@ -173,17 +184,9 @@ EncodedPicture EncodePicture(const IndexedSurface& picture) {
                             std::to_string(width) + " x " + std::to_string(height));
     }
     EncodedPicture encoded;
-    encoded.Header.Cols = static_cast<std::int16_t>(width - 1);
-    encoded.Header.Rows = static_cast<std::int16_t>(height - 1);
-
+    encoded.Header = EmptyPictureHeader(width, height);
     const std::optional<PaintedBox> box = picture.PaintedBoundingBox();
-    if (!box) {
-        encoded.Header.ColStart = width;  // beyond Cols: an empty picture
-        encoded.Header.RowStart = 0;
-        encoded.Header.ColEnd = width - 1;
-        encoded.Header.RowEnd = height - 1;
-        return encoded;
-    }
+    if (!box) return encoded;
     encoded.Header.ColStart = box->ColStart;
     encoded.Header.RowStart = box->RowStart;
     encoded.Header.ColEnd = box->ColEnd;

@@ -27,6 +27,10 @@ inline constexpr int kMaxPictureSide = 32768;
 // shorter codes would: each row takes the fewest bytes the code groups allow.
 EncodedPicture EncodePicture(const IndexedSurface& picture);
 
+// The header of a picture of width x height pixels that has nothing painted: ColStart is beyond
+// Cols, so no code is read.
+PictureHeader EmptyPictureHeader(int width, int height);
+
 // The codes of rows header.RowStart to header.RowEnd, each from header.ColStart on, for a data
 // rectangle that the caller chose (it may reach beyond the picture; rows outside it are row ends).
 // Painted pixels outside the rectangle are not encoded. Nothing when the codes would take more

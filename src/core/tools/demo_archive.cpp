@@ -25,12 +25,6 @@ Bytes PaletteEntry(const Palette& palette) {
     return {bytes.begin(), bytes.end()};
 }
 
-Palette BuiltinPalette() {
-    Palette palette{};
-    LoadBuiltinPalette(palette);
-    return palette;
-}
-
 // The same colours by moonlight: darker, with the blue kept.
 Palette NightPalette() {
     Palette palette = BuiltinPalette();
