@@ -16,6 +16,7 @@
 #include "archive/dat_writer.h"
 #include "bench_support.h"
 #include "convert/export_all.h"
+#include "convert/png_writer.h"
 #include "convert/sprite_export.h"
 #include "convert/sprite_import.h"
 #include "shared/binary_file.h"
@@ -83,6 +84,7 @@ void BM_ExportAll(benchmark::State& state) {
         state.PauseTiming();
         fs::remove_all(Files().Output());
         fs::create_directories(Files().Output());
+        ::sync();  // the removal's writing is over before the timed part
         state.ResumeTiming();
         const ExportAllResult result =
             ExportAllSprites(archive, Files().Output().string(), false, progress, static_cast<int>(state.range(0)));
@@ -152,6 +154,7 @@ void BM_LibspngAlone(benchmark::State& state) {
         plte.entries[i] = {static_cast<std::uint8_t>(RedOf(colour)), static_cast<std::uint8_t>(GreenOf(colour)),
                            static_cast<std::uint8_t>(BlueOf(colour)), 255};
     }
+    const int windowBits = CompressionWindowBits({picture.Width(), picture.Height(), PngColours::Indexed, {}, {}});
     spng_trns trns{};
     trns.n_type3_entries = 256;
     for (std::size_t i = 0; i < 255; ++i) trns.type3_alpha[i] = 255;
@@ -167,6 +170,7 @@ void BM_LibspngAlone(benchmark::State& state) {
         spng_set_plte(context.get(), &plte);
         spng_set_trns(context.get(), &trns);
         spng_set_option(context.get(), SPNG_FILTER_CHOICE, SPNG_DISABLE_FILTERING);
+        spng_set_option(context.get(), SPNG_IMG_WINDOW_BITS, windowBits);
         if (spng_encode_image(context.get(), image.data(), image.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE) != 0) {
             state.SkipWithError("libspng failed");
         }

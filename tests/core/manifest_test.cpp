@@ -54,6 +54,7 @@ TEST(SpriteManifest, FaultsAreNamedWithTheirPlace) {
         {"{", "is not valid JSON: parse error at line 1, column 2: "},
         {"{\"pictures\": [\"a.png\",]}", "is not valid JSON: parse error at line 1, column 23: "},
         {"[]", "must hold one JSON object, not an array"},
+        {"{\"pictures\": [{\"rows\": 3e0004380839063}]}", "is not valid JSON: number overflow parsing '3e0004380839063'"},
         {"{}", "has no \"pictures\""},
         {"{\"pictures\": []}", "\"pictures\" is empty; an entry has 1 to 5000 pictures"},
         {manyPictures, "\"pictures\" has 5001 pictures, more than the 5000 an entry may have"},

@@ -82,6 +82,14 @@ void SetIndexedChunks(const PngEncoder& encoder, const PngLayout& layout) {
 
 }  // namespace
 
+int CompressionWindowBits(const PngLayout& layout) {
+    const std::int64_t bytesPerPixel = layout.Colours == PngColours::Indexed ? 1 : 4;
+    const std::int64_t dataBytes = std::int64_t{layout.Height} * (1 + bytesPerPixel * layout.Width);
+    int bits = 9;  // the smallest window zlib's deflate takes
+    while (bits < 15 && (std::int64_t{1} << bits) < dataBytes) ++bits;
+    return bits;
+}
+
 void WritePng(const std::string& path, const PngLayout& layout, const PngRowSource& fillRow) {
     if (layout.Width < 1 || layout.Height < 1) {
         throw QuilmarkError(ShownName(path) + ": a PNG image needs at least one pixel, not " + std::to_string(layout.Width) +
@@ -99,6 +107,7 @@ void WritePng(const std::string& path, const PngLayout& layout, const PngRowSour
     header.color_type = indexed ? SPNG_COLOR_TYPE_INDEXED : SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
     encoder.Check(spng_set_ihdr(encoder.Context(), &header));
     if (indexed) SetIndexedChunks(encoder, layout);
+    encoder.Check(spng_set_option(encoder.Context(), SPNG_IMG_WINDOW_BITS, CompressionWindowBits(layout)));
     encoder.Check(spng_encode_image(encoder.Context(), nullptr, 0, SPNG_FMT_PNG,
                                     SPNG_ENCODE_PROGRESSIVE | SPNG_ENCODE_FINALIZE));
 

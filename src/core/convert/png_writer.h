@@ -27,6 +27,10 @@ struct PngLayout {
 // Fills one row: Width indices, or Width * 4 bytes of red, green, blue and alpha.
 using PngRowSource = std::function<void(int row, std::span<std::uint8_t> pixels)>;
 
+// The compression window for the image: no larger than its data, which a larger one would not
+// compress better, and which small pictures would spend most of their time setting up.
+int CompressionWindowBits(const PngLayout& layout);
+
 // Writes a PNG of layout.Width x layout.Height pixels (each at least 1) to path through the
 // replacing-file routine, asking for the rows top first, one at a time, so that no whole image is
 // held. Throws QuilmarkError naming the file; path then keeps what it held before.

@@ -326,7 +326,8 @@ SpriteManifest ParseManifest(const std::string& text, const std::string& manifes
     Json root;
     try {
         root = Json::parse(text, limitNesting);
-    } catch (const Json::parse_error& error) {
+    } catch (const Json::exception& error) {
+        // Syntax errors, and numbers that no integer or double can hold.
         throw QuilmarkError(manifestPath + ": is not valid JSON: " + WithoutExceptionId(error.what()));
     }
     return ManifestReader(manifestPath).Read(root);
