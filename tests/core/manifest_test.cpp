@@ -72,6 +72,7 @@ TEST(SpriteManifest, FaultsAreNamedWithTheirPlace) {
         {"{\"pictures\": [{\"col_end\": 3.0}]}", "picture 1: \"col_end\" must be an integer, not a fraction"},
         {"{\"pictures\": [{\"file\": null}]}", "picture 1: \"file\" must be a string, not null"},
         {"{\"pictures\": [{\"file\": \"\"}]}", "picture 1: \"file\" is empty"},
+        {"{\"pictures\": [\"a.png\", \"\"]}", "picture 2: is an empty file name"},
         {"{\"pictures\": [{\"col_strat\": 3}]}", "picture 1: has the key \"col_strat\", which a manifest does not have"},
         {"{\"pictures\": [\"a.png\"], \"second_offset\": 3}", "has the key \"second_offset\", which a manifest does not have"},
         {"{\"pictures\": [{\"state\": \"invalid-position\"}]}",

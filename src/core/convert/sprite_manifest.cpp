@@ -209,6 +209,7 @@ private:
         ManifestPicture picture;
         if (value.is_string()) {  // just the file's name
             picture.File = value.get<std::string>();
+            if (picture.File->empty()) Fail(where_, "is an empty file name");
             return picture;
         }
         if (!value.is_object()) Fail(where_, "must be an object or a file name, not " + TypeName(value));
