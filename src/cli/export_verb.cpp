@@ -8,7 +8,6 @@
 #include "cli/output_folder.h"
 #include "cli/progress_line.h"
 #include "cli/verb.h"
-#include "convert/export_names.h"
 #include "convert/sprite_export.h"
 #include "shared/binary_file.h"
 #include "shared/quilmark_error.h"
@@ -38,12 +37,8 @@ void RunExport(const ExportOptions& options, const VerbOutput& output) {
     const InputFile file(options.Archive);
     const ChosenEntry entry = ChooseEntry(options.Archive, archive.DatDirectory, options.Entry);
     MakeOutputFolder(options.OutDir);
-    const SpriteExportJob job{entry.Place,
-                              entry.Name,
-                              entry.Description,
-                              options.OutDir,
-                              FileStem(archive.DatDirectory.Entries[static_cast<std::size_t>(entry.Index)]),
-                              options.Rgba};
+    SpriteExportJob job = ExportJobOf(archive, entry.Index, options.OutDir);
+    job.Rgba = options.Rgba;
     ProgressLine progress;
     const SpriteExportResult result =
         ExportSpriteEntry(file, PaletteOf(archive), job, [&](int number, int count) {
@@ -52,7 +47,7 @@ void RunExport(const ExportOptions& options, const VerbOutput& output) {
         });
     progress.Hide();
     for (const PictureNote& note : result.Notes) output.Err << kMessagePrefix << note.Text << '\n';
-    if (result.Failures() > 0) throw QuilmarkError(PicturesNotWrittenMessage(entry.Description, result));
+    if (result.Failures() > 0) throw QuilmarkError(PicturesNotWrittenMessage(job.Description, result));
 }
 
 }  // namespace
