@@ -144,6 +144,7 @@ private slots:
     void savePictureAsPngWritesTheFileExportWrites();
     void exportAllPicturesShowsItsProgressAndReport();
     void anArchiveGoneIsAMessage();
+    void hugePicturesCostNothingToStepTo();
 };
 
 void PictureWindowTest::pictureMenuOnlyOnPicturesOfASpriteEntry() {
@@ -186,6 +187,7 @@ void PictureWindowTest::prevAndNextStepThroughTheEntry() {
     gui::PictureWindow& window = f.OpenInWindow(2);
     const gui::PictureWindowControls& c = window.controls();
     QCOMPARE(Text(c.Position), QString("Picture 2 of 3"));
+    const int opened = window.State().View().Zoom();
     QTest::mouseClick(c.NextPicture, Qt::LeftButton);
     QCOMPARE(Text(c.Position), QString("Picture 3 of 3"));
     QCOMPARE(Text(c.Note), QString("An empty picture: a start lies outside its size, nothing is painted"));
@@ -195,7 +197,7 @@ void PictureWindowTest::prevAndNextStepThroughTheEntry() {
     QCOMPARE(Text(c.Position), QString("Picture 1 of 3"));
     QVERIFY(!c.PreviousPicture->isEnabled());
     // Stepping keeps the zoom the first picture was opened at.
-    QCOMPARE(window.State().View().Zoom(), 3);
+    QCOMPARE(window.State().View().Zoom(), opened);
     ExpectMagnified(window, f.Colours(), 10, 6);
 }
 
@@ -432,6 +434,32 @@ void PictureWindowTest::anArchiveGoneIsAMessage() {
     QVERIFY(f.RightClick(2));
     f.Form.pictureMenu().mnu_copy_picture->trigger();
     QCOMPARE(f.Window.Messages.Messages.size(), std::size_t{2});
+}
+
+void PictureWindowTest::hugePicturesCostNothingToStepTo() {
+    // An entry whose second picture claims 32768 x 32768 pixels and paints none, and whose third
+    // claims as many painted ones: neither is held in memory.
+    Shell shell;
+    const EncodedPicture emptyGiant{Header(32767, 32767, 40000, 0, 0, 0), {}};
+    const EncodedPicture paintedGiant{Header(32767, 32767, 0, 0, 32767, 0), {0}};
+    const std::string archive = shell.Folder.Write(
+        "PANZER2.DAT", BuildArchiveBytes({{"GIANT.SHP", BuildShpEntry({SolidPicture(3, 3, 7), emptyGiant, paintedGiant})}}));
+    shell.Form->form2().OpenFromCommandLine(archive);
+    gui::PictureWindow& window = shell.Form->pictureWindow();
+    window.ShowPicture(WindowEntryOf(shell.State.Archive, 0), 2, shell.State.Archive.Palette);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const Magnifier& view = window.State().View();
+    QCOMPARE(view.Zoom(), 1);
+    QCOMPARE(window.controls().View->horizontalScrollBar()->maximum(), 32768 - view.ViewportWidth());
+    window.controls().View->ZoomBy(15);
+    QCOMPARE(window.controls().View->verticalScrollBar()->maximum(), 32768 * 16 - view.ViewportHeight());
+    window.controls().View->verticalScrollBar()->setValue(300000);
+    const QImage shown = GrabViewport(window);
+    QCOMPARE(shown.pixelColor(5, 5), gui::ToQColor(kCheckerLight));
+    QTest::mouseClick(window.controls().NextPicture, Qt::LeftButton);
+    QCOMPARE(window.controls().Note->text(), QString("Not shown: more pixels than the 67108864 a picture may have here"));
+    QVERIFY(window.State().Pixels() == nullptr);
+    QVERIFY(shell.Messages.Messages.empty());
 }
 
 }  // namespace quilmark::testing

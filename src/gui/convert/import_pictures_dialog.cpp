@@ -55,7 +55,8 @@ std::string SuggestedImportOutput(const std::string& manifestPath) {
 }
 
 ImportPicturesDialog::ImportPicturesDialog(UserChoices& choices, const ImportChoice& last, QWidget* parent)
-    : QDialog(parent), choices_(choices) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      choices_(choices) {
     setObjectName("ImportPicturesDialog");
     setWindowTitle(kImportDialogCaption);
 

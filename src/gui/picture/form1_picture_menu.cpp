@@ -41,7 +41,7 @@ int SelectedLine(const QListWidget& list) {
 }  // namespace
 
 PictureWindow& Form1::pictureWindow() {
-    if (!pictureWindow_) pictureWindow_ = std::make_unique<PictureWindow>(units_, messages_, choices_);
+    if (!pictureWindow_) pictureWindow_ = std::make_unique<PictureWindow>(units_, messages_, choices_, this);
     return *pictureWindow_;
 }
 

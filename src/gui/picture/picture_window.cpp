@@ -5,7 +5,9 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
+#include <algorithm>
 #include <exception>
 
 #include "picture/magnified_view.h"
@@ -17,8 +19,8 @@ namespace quilmark::gui {
 
 namespace {
 
-constexpr int kWidthUnits = 10800;
-constexpr int kHeightUnits = 8400;
+constexpr int kWidthUnits = 9000;
+constexpr int kHeightUnits = 7800;
 constexpr const char* kBackdropColourCaption = "The colour behind unpainted pixels";
 
 QLabel* TextLabel(QWidget* parent, const char* name) {
@@ -36,6 +38,13 @@ QPushButton* Button(const QString& caption, QWidget* parent, const char* name) {
     return button;
 }
 
+// A button no wider than its one-character caption needs.
+QPushButton* SmallButton(const QString& caption, QWidget* parent, const char* name) {
+    QPushButton* button = Button(caption, parent, name);
+    button->setFixedWidth(button->fontMetrics().horizontalAdvance("MMM") + 8);
+    return button;
+}
+
 QString ColourItemText(ColourValue colour) {
     const auto hex = [](int component) { return QString("%1").arg(component, 2, 16, QChar('0')).toUpper(); };
     return "Colour #" + hex(RedOf(colour)) + hex(GreenOf(colour)) + hex(BlueOf(colour));
@@ -43,21 +52,22 @@ QString ColourItemText(ColourValue colour) {
 
 }  // namespace
 
-PictureWindow::PictureWindow(const ScreenUnits& units, MessageSink& messages, UserChoices& choices)
-    : QWidget(nullptr), messages_(messages), choices_(choices) {
+PictureWindow::PictureWindow(const ScreenUnits& units, MessageSink& messages, UserChoices& choices, QWidget* owner)
+    : QWidget(nullptr), messages_(messages), choices_(choices), owner_(owner) {
     setObjectName("PictureWindow");
     setFont(WindowFont());
+    if (owner_ != nullptr) setWindowIcon(owner_->windowIcon());
     setWindowTitle(FromUtf8(state_.Caption()));
 
     controls_.PreviousPicture = Button("Prev picture", this, "PreviousPicture");
     controls_.NextPicture = Button("Next picture", this, "NextPicture");
     controls_.Position = TextLabel(this, "Position");
-    controls_.ZoomOut = Button("-", this, "ZoomOut");
+    controls_.ZoomOut = SmallButton("-", this, "ZoomOut");
     controls_.ZoomOut->setToolTip("Zoom out (-, or Ctrl with the mouse wheel)");
     controls_.Zoom = TextLabel(this, "Zoom");
     controls_.Zoom->setAlignment(Qt::AlignCenter);
     controls_.Zoom->setMinimumWidth(fontMetrics().horizontalAdvance("16 x") + 8);
-    controls_.ZoomIn = Button("+", this, "ZoomIn");
+    controls_.ZoomIn = SmallButton("+", this, "ZoomIn");
     controls_.ZoomIn->setToolTip("Zoom in (+, or Ctrl with the mouse wheel)");
     controls_.Backdrop = new QComboBox(this);
     controls_.Backdrop->setObjectName("Backdrop");
@@ -127,9 +137,29 @@ void PictureWindow::ShowPicture(const PictureWindowEntry& entry, int number, con
     }
     controls_.View->SetColours(colours);
     ShowState();
+    if (!placed_) PlaceBesideOwner();
+    placed_ = true;
     show();
     raise();
     activateWindow();
+}
+
+void PictureWindow::PlaceBesideOwner() {
+    // Beside the main window, so that the grid stays in sight, where the screen has room; else
+    // where the window system puts it. Once placed, it stays where the user moves it.
+    if (owner_ == nullptr || owner_->screen() == nullptr) return;
+    // Before it is first shown its frame is not known: room is left for one.
+    constexpr int kFrameAllowance = 16;
+    const QRect screen = owner_->screen()->availableGeometry();
+    const QRect main = owner_->frameGeometry();
+    const int outerWidth = std::max(width(), minimumSizeHint().width()) + kFrameAllowance;
+    const int outerHeight = std::max(height(), minimumSizeHint().height()) + kFrameAllowance;
+    const int top = std::clamp(main.top(), screen.top(), std::max(screen.top(), screen.bottom() - outerHeight));
+    if (main.right() + outerWidth <= screen.right()) {
+        move(main.right() + 1, top);
+    } else if (main.left() - outerWidth >= screen.left()) {
+        move(main.left() - outerWidth, top);
+    }
 }
 
 void PictureWindow::SetColours(const Palette& colours) { controls_.View->SetColours(colours); }

@@ -38,8 +38,9 @@ class PictureWindow : public QWidget {
     Q_OBJECT
 
 public:
-    // choices: where the colour behind unpainted pixels is chosen.
-    PictureWindow(const ScreenUnits& units, MessageSink& messages, UserChoices& choices);
+    // choices: where the colour behind unpainted pixels is chosen. owner: the window it is first
+    // shown beside.
+    PictureWindow(const ScreenUnits& units, MessageSink& messages, UserChoices& choices, QWidget* owner = nullptr);
     ~PictureWindow() override;
 
     // Shows picture `number` of the entry in these colours, and the window above the others.
@@ -64,6 +65,7 @@ public slots:
     void Backdrop_Chosen(int item);
 
 private:
+    void PlaceBesideOwner();
     void Step(void (PictureWindowState::*step)());
     // Everything shown from the state: texts, buttons, the view.
     void ShowState();
@@ -72,6 +74,8 @@ private:
 
     MessageSink& messages_;
     UserChoices& choices_;
+    QWidget* owner_;
+    bool placed_ = false;
     PictureWindowState state_;
     PictureWindowControls controls_;
     int backdropItem_ = kCheckerboardItem;
