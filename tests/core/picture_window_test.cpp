@@ -267,6 +267,37 @@ TEST_F(PictureWindowStateTest, EachKindOfPictureSaysWhatIsShown) {
     EXPECT_FALSE(state_.HasNext());
 }
 
+TEST_F(PictureWindowStateTest, OnlyPicturesWithAnImageAreHandedOn) {
+    const InputFile archive(path_);
+    EXPECT_EQ(PixelsToHandOn(ReadShownPicture(archive, tank_, 1), "TANK.SHP").Width(), 5);
+    const IndexedSurface empty = PixelsToHandOn(ReadShownPicture(archive, tank_, 3), "TANK.SHP");
+    EXPECT_EQ(empty.Width(), 8);
+    EXPECT_FALSE(empty.Painted(0, 0));
+    struct Refused {
+        int Number;
+        const char* Message;
+    };
+    for (const Refused& refused :
+         {Refused{2, "TANK.SHP: picture 2 has no pixels to hand on. Not shown: the picture has format errors (an end "
+                     "lies outside its size)"},
+          Refused{5, "TANK.SHP: picture 5 has no pixels to hand on. Not shown: more pixels than the 67108864 a "
+                     "picture may have here"}}) {
+        try {
+            PixelsToHandOn(ReadShownPicture(archive, tank_, refused.Number), "TANK.SHP");
+            ADD_FAILURE() << "picture " << refused.Number << " handed on";
+        } catch (const QuilmarkError& error) {
+            EXPECT_EQ(std::string(error.what()), refused.Message);
+        }
+    }
+    // A painted picture of no columns has no image either.
+    ShownPicture noColumns;
+    noColumns.Number = 9;
+    noColumns.Judgement = PictureJudgement::Ok;
+    noColumns.Pixels.emplace(0, 4);
+    noColumns.Height = 4;
+    EXPECT_THROW(PixelsToHandOn(noColumns, "TANK.SHP"), QuilmarkError);
+}
+
 TEST_F(PictureWindowStateTest, PointerNamesIndexAndColour) {
     state_.Open(tank_, 1);
     const Magnifier& view = state_.View();

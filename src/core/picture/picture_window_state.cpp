@@ -59,15 +59,14 @@ std::string PictureNote(const ShownPicture& picture) {
 }
 
 IndexedSurface PixelsToHandOn(ShownPicture picture, const std::string& entryName) {
-    if (picture.Pixels) return std::move(*picture.Pixels);
     const std::string about = ShownName(entryName) + ": picture " + std::to_string(picture.Number);
-    if (picture.Judgement != PictureJudgement::Empty || picture.TooLarge) {
-        throw QuilmarkError(about + " has no pixels to hand on. " + PictureNote(picture));
-    }
+    const bool shown = picture.Pixels || picture.Judgement == PictureJudgement::Empty;
+    if (!shown || picture.TooLarge) throw QuilmarkError(about + " has no pixels to hand on. " + PictureNote(picture));
     if (picture.Width == 0 || picture.Height == 0) {
-        throw QuilmarkError(about + " is empty and " + PlainNumber(picture.Width) + " x " + PlainNumber(picture.Height) +
+        throw QuilmarkError(about + " is " + PlainNumber(picture.Width) + " x " + PlainNumber(picture.Height) +
                             " pixels large: there is no image to hand on");
     }
+    if (picture.Pixels) return std::move(*picture.Pixels);
     if (std::int64_t{picture.Width} * picture.Height > kMaxExportPixels) {
         throw QuilmarkError(about + " is empty and has more pixels than the " + PlainNumber(kMaxExportPixels) +
                             " a picture may have here");

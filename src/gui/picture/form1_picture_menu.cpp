@@ -2,7 +2,6 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QListWidget>
 #include <QMenu>
 #include <exception>
 
@@ -33,11 +32,6 @@ std::optional<SpriteExportJob> JobOf(const ArchiveState& archive, int entryIndex
     }
 }
 
-int SelectedLine(const QListWidget& list) {
-    const QList<QListWidgetItem*> selected = list.selectedItems();
-    return selected.isEmpty() ? -1 : list.row(selected.first());
-}
-
 }  // namespace
 
 PictureWindow& Form1::pictureWindow() {
@@ -54,7 +48,7 @@ void Form1::FollowPaletteInPictureWindow() {
 }
 
 void Form1::shp_image_ContextMenu(int box, QPoint globalPosition) {
-    menuPicture_ = PictureInBox(module1_, box, SelectedLine(*controls_.List1));
+    menuPicture_ = PictureInBox(module1_, box, SelectedEntryLine());
     if (!menuPicture_) return;
     pictureMenu_.mnu_picture->popup(globalPosition);
 }
