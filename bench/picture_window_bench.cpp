@@ -61,7 +61,8 @@ struct MapWindows : MainWindowFixture {
 void BM_OpenBigmapInPictureWindow(benchmark::State& state) {
     MapWindows windows;
     for (auto _ : state) {
-        windows.Open();  // reads and decodes the map
+        windows.Open();  // reads and decodes the map, at the zoom that fits
+        windows.ZoomTo16();
         windows.View().viewport()->repaint();
     }
     if (windows.Picture.State().Pixels() == nullptr) state.SkipWithError("the map was not read");
