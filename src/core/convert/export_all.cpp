@@ -80,23 +80,23 @@ public:
         for (std::size_t i = 0; i < jobs_.size(); ++i) order_.push_back(i);
         std::stable_sort(order_.begin(), order_.end(),
                          [&](std::size_t a, std::size_t b) { return jobs_[a].Job.Place.Size > jobs_[b].Job.Place.Size; });
+        const int total = static_cast<int>(jobs_.size());
+        const std::string entries = CountOf(total, "sprite entry", "sprite entries");
+        // Shown before any thread starts: a quick run would otherwise finish before it is seen.
+        progress.SetBarRange(ProgressBarId::TotalFiles, 0, total);
+        ShowProgress(progress, "Exporting " + entries, 0);
+
         std::vector<std::thread> pool;
         for (int t = 0; t < threads; ++t) pool.emplace_back([this] { Work(); });
 
-        const int total = static_cast<int>(jobs_.size());
-        progress.SetBarRange(ProgressBarId::TotalFiles, 0, total);
         std::unique_lock lock(mutex_);
-        for (std::size_t shown = SIZE_MAX; shown != jobs_.size();) {
+        for (std::size_t shown = 0; shown != jobs_.size();) {
             finished_.wait(lock, [&] { return done_ != shown; });
             shown = done_;
             const std::string message =
-                shown == 0 ? "Exporting " + CountOf(total, "sprite entry", "sprite entries")
-                           : "Exported " + std::to_string(shown) + " of " + CountOf(total, "sprite entry", "sprite entries") +
-                                 ", the last " + lastName_;
+                "Exported " + std::to_string(shown) + " of " + entries + ", the last " + lastName_;
             lock.unlock();
-            progress.SetMessage(message);
-            progress.SetBarValue(ProgressBarId::TotalFiles, static_cast<int>(shown));
-            progress.RepaintNow();
+            ShowProgress(progress, message, static_cast<int>(shown));
             lock.lock();
         }
         lock.unlock();
@@ -105,6 +105,12 @@ public:
     }
 
 private:
+    static void ShowProgress(ProgressWindow& progress, const std::string& message, int done) {
+        progress.SetMessage(message);
+        progress.SetBarValue(ProgressBarId::TotalFiles, done);
+        progress.RepaintNow();
+    }
+
     void Work() {
         while (true) {
             const std::size_t next = next_.fetch_add(1);
