@@ -318,6 +318,7 @@ TEST(Verbs, FailuresExitWithStatusOneAndNameTheArchive) {
         {{"list", bad}, bad + ": the record count 0 is out of range (1 to 32768)"},
         {{"list", fifo}, fifo + " is not a file"},
         {{"compare", archive, fifo, folder.File("report.txt")}, fifo + " is not a file"},
+        {{"put", archive, fifo}, fifo + " is not a file"},
         {{"info", archive, "X.SHP"}, archive + ": there is no entry named \"X.SHP\""},
         {{"info", archive, "#2"}, archive + ": there is no entry #2 (the archive has 2 entries, #0 to #1)"},
         {{"info", archive, "#99999999999"}, archive + ": there is no entry #99999999999"},

@@ -134,8 +134,8 @@ TEST(PutFiles, RefusalsLeaveTheArchiveAsItWas) {
         {{{good, "\xce\xa9.SHP"}}, "(as \"\xce\xa9.SHP\"): the name holds a character that an archive cannot store"},
         {{{good, "../UP.SHP"}}, "no entry can be stored under this name: the name holds \"/\""},
         {{{good, "   "}}, "no entry can be stored under this name: the name is empty"},
-        {{{good, ""}, {fifo, ""}}, fifo + ": is not a file"},
-        {{{other.Path(), ""}}, other.Path() + ": is not a file"},
+        {{{good, ""}, {fifo, ""}}, fifo + " is not a file"},
+        {{{other.Path(), ""}}, other.Path() + " is not a file"},
         {{{other.File("missing.shp"), ""}}, other.File("missing.shp") + ": cannot read: no such file"},
     };
     for (const auto& refused : cases) {

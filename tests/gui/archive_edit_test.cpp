@@ -123,7 +123,7 @@ void ArchiveEditTest::putThatIsCancelledOrRefusedChangesNothing() {
     shell.Menus.mnu_put->trigger();
     shell.Menus.mnu_put->trigger();
     QCOMPARE(shell.Messages, (std::vector<std::string>{shell.Path + ": is the archive itself, which cannot be put into itself",
-                                                         fifo + ": is not a file"}));
+                                                         fifo + " is not a file"}));
     QCOMPARE(ReadAll(shell.Path), before);
     QCOMPARE(shell.List(), QStringList({"ALPHA.SHP", "BRAVO.PAL", "ZULU.TXT", ""}));
     QVERIFY(!shell.Form.form3().isVisible());

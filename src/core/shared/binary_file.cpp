@@ -18,6 +18,8 @@ std::string SystemErrorText(int errorNumber) {
     return text;
 }
 
+std::string NotAFileMessage(const std::string& path) { return ShownName(path) + " is not a file"; }
+
 InputFile::InputFile(std::string path) : path_(std::move(path)) {
     // Without O_NONBLOCK, opening a FIFO waits for a writer, for ever; its kind is known only
     // once it is open.
@@ -29,7 +31,7 @@ InputFile::InputFile(std::string path) : path_(std::move(path)) {
     };
     struct stat info {};
     if (::fstat(descriptor_, &info) != 0) refuse(ShownName(path_) + ": cannot read: " + SystemErrorText(errno));
-    if (!S_ISREG(info.st_mode)) refuse(ShownName(path_) + " is not a file");
+    if (!S_ISREG(info.st_mode)) refuse(NotAFileMessage(path_));
     const int flags = ::fcntl(descriptor_, F_GETFL);
     if (flags < 0 || ::fcntl(descriptor_, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         refuse(ShownName(path_) + ": cannot read: " + SystemErrorText(errno));
@@ -50,7 +52,7 @@ std::int64_t InputFile::CurrentSize() const {
 
 FileStamp InputFile::Stamp() const {
     struct stat info {};
-    if (::fstat(descriptor_, &info) != 0) throw QuilmarkError(path_ + ": cannot read: " + SystemErrorText(errno));
+    if (::fstat(descriptor_, &info) != 0) throw QuilmarkError(ShownName(path_) + ": cannot read: " + SystemErrorText(errno));
     return {{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)},
             info.st_size,
             std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec};

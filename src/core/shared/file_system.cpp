@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "shared/binary_file.h"
+#include "shared/shown_text.h"
 
 namespace quilmark {
 
@@ -19,8 +20,8 @@ bool FileExists(const std::string& path) {
 
 std::int64_t FileLength(const std::string& path) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) throw QuilmarkError(path + ": cannot read: " + SystemErrorText(errno));
-    if (!S_ISREG(info.st_mode)) throw QuilmarkError(path + ": is not a file");
+    if (::stat(path.c_str(), &info) != 0) throw QuilmarkError(ShownName(path) + ": cannot read: " + SystemErrorText(errno));
+    if (!S_ISREG(info.st_mode)) throw QuilmarkError(NotAFileMessage(path));
     return info.st_size;
 }
 
@@ -29,7 +30,7 @@ void CreateFolder(const std::string& path) {
     const int error = errno;
     struct stat info {};
     if (error == EEXIST && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return;
-    throw FolderCreationError(path + ": cannot create the folder: " + SystemErrorText(error), error);
+    throw FolderCreationError(ShownName(path) + ": cannot create the folder: " + SystemErrorText(error), error);
 }
 
 void ForceDeleteFile(const std::string& path) {
@@ -37,7 +38,7 @@ void ForceDeleteFile(const std::string& path) {
     // A write-protected file in a folder we may write to goes after its protection is lifted.
     const int firstError = errno;
     if (::chmod(path.c_str(), 0600) == 0 && ::unlink(path.c_str()) == 0) return;
-    throw QuilmarkError(path + ": cannot delete: " + SystemErrorText(firstError));
+    throw QuilmarkError(ShownName(path) + ": cannot delete: " + SystemErrorText(firstError));
 }
 
 std::string WithTrailingSeparator(const std::string& folder) {

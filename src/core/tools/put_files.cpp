@@ -28,7 +28,7 @@ std::int64_t ListedLength(const std::string& path, const InputFile& archive) {
     if (::stat(path.c_str(), &info) != 0) {
         throw QuilmarkError(ShownName(path) + ": cannot read: " + SystemErrorText(errno));
     }
-    if (!S_ISREG(info.st_mode)) throw QuilmarkError(ShownName(path) + ": is not a file");
+    if (!S_ISREG(info.st_mode)) throw QuilmarkError(NotAFileMessage(path));
     struct stat archiveInfo {};
     if (::fstat(archive.Descriptor(), &archiveInfo) == 0 && archiveInfo.st_dev == info.st_dev &&
         archiveInfo.st_ino == info.st_ino) {
