@@ -75,6 +75,31 @@ TEST(IconNameTable, LinesPast32000AreIgnored) {
     EXPECT_EQ(FindIconName(table, "K32001"), std::nullopt);
 }
 
+TEST(IconNameTable, ALineLongerThanTheBoundLeavesItsSlotBlankAndKeepsItsNumber) {
+    const std::string longest = "KEY;" + std::string(kMaxIconLineBytes - 4, 'x');
+    const std::string tooLong = "LONG;" + std::string(kMaxIconLineBytes - 4, 'x');
+    const struct {
+        std::string Bytes;
+        int Count;
+        std::optional<int> FoundKey;  // the slot "KEY" is found in
+        std::optional<int> FoundLong;
+    } cases[] = {
+        {longest + "\r\n", 1, 1, std::nullopt},
+        {tooLong + "\r\nKEY;after\r\n", 2, 2, std::nullopt},
+        {"KEY;before\r\n" + tooLong, 2, 1, std::nullopt},  // the last line, without a line end
+        {tooLong + std::string(3 * kMaxIconLineBytes, ';') + "\rKEY;x", 2, 2, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        ScratchFolder folder;
+        const IconNameTable table = TableFrom(folder, c.Bytes);
+        EXPECT_EQ(table.IconNameCount, c.Count) << c.Bytes.size();
+        EXPECT_EQ(FindIconName(table, "KEY"), c.FoundKey) << c.Bytes.size();
+        EXPECT_EQ(FindIconName(table, "LONG"), c.FoundLong) << c.Bytes.size();
+    }
+    ScratchFolder folder;
+    EXPECT_EQ(TableFrom(folder, longest).Slots[1].IconText.size(), kMaxIconLineBytes - 4);
+}
+
 TEST(IconNameTable, AFolderNamedLikeTheFileIsNoFile) {
     ScratchFolder folder;
     std::filesystem::create_directory(folder.File(kIconListFileName));

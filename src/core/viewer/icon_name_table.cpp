@@ -35,6 +35,7 @@ IconNameTable LoadIconNames(const std::string& appFolder) {
     std::string line;
     int lineNumber = 0;
     bool lineStarted = false;
+    bool lineTooLong = false;
     bool afterCarriageReturn = false;  // a line feed right after it belongs to that line end
     std::int64_t offset = 0;
     while (lineNumber < kIconNameSlots) {
@@ -48,17 +49,24 @@ IconNameTable LoadIconNames(const std::string& appFolder) {
                 if (c == '\n') continue;
             }
             if (c == '\r') {
-                StoreLine(table, ++lineNumber, line);
+                StoreLine(table, ++lineNumber, lineTooLong ? std::string_view() : line);
                 line.clear();
                 lineStarted = false;
+                lineTooLong = false;
                 afterCarriageReturn = true;
                 continue;
             }
-            line += c;
             lineStarted = true;
+            if (lineTooLong) continue;
+            if (line.size() == kMaxIconLineBytes) {
+                lineTooLong = true;
+                line.clear();
+                continue;
+            }
+            line += c;
         }
     }
-    if (lineStarted && lineNumber < kIconNameSlots) StoreLine(table, ++lineNumber, line);
+    if (lineStarted && lineNumber < kIconNameSlots) StoreLine(table, ++lineNumber, lineTooLong ? std::string_view() : line);
     return table;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,15 +23,19 @@ struct IconNameTable {
 
 inline constexpr const char* kIconListFileName = "iconlist.csv";
 
+// The longest line of iconlist.csv that names an entry: far more than a caption shows.
+inline constexpr std::size_t kMaxIconLineBytes = 4096;
+
 // appFolder + "/iconlist.csv".
 std::string IconListPath(const std::string& appFolder);
 
 // Reads iconlist.csv beside the program. A line ends at a carriage return, with or without a line
 // feed after it (a lone line feed belongs to the line). Line n fills slot n: the text before its
 // first ";" is the key, the rest the text, both without surrounding blanks; a line without ";"
-// leaves its slot blank but keeps its number. Lines past 32000 are ignored. Without the file every
-// slot is blank and IconNameCount is 1. Throws QuilmarkError naming the file when it exists but
-// cannot be read.
+// leaves its slot blank but keeps its number, and so does a line longer than kMaxIconLineBytes,
+// whose bytes are passed over unkept, so that memory stays bounded whatever the file holds. Lines
+// past 32000 are ignored. Without the file every slot is blank and IconNameCount is 1. Throws
+// QuilmarkError naming the file when it exists but cannot be read.
 IconNameTable LoadIconNames(const std::string& appFolder);
 
 // The first slot from 1 to IconNameCount whose key equals the stem, both without surrounding
