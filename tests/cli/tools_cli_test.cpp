@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
 
 #include "archive/dat_writer.h"
 #include "cli_runner.h"
@@ -115,6 +116,18 @@ TEST(BuildVerb, PacksTheFolderAsEitherKind) {
     // The older PANZER2.DAT is now an ordinary file of the folder.
     EXPECT_EQ(ReadAll(scratch.File("MODGEN.DAT")),
               BuildArchiveBytes({{"A.TXT", Text("text")}, {"b.shp", Bytes(100, 2)}, {"PANZER2.DAT", expected}}));
+}
+
+TEST(BuildVerb, FilesNotPackedAreNamedAndFailTheRun) {
+    const ScratchFolder scratch;
+    scratch.Write("A.TXT", Text("text"));
+    ASSERT_EQ(::mkfifo(scratch.File("pipe").c_str(), 0600), 0);
+    const CliResult result = RunCli({"build", scratch.Path()});
+    EXPECT_EQ(result.ExitStatus, 1);
+    EXPECT_EQ(result.Out, "");
+    EXPECT_EQ(result.Err, "quilmark-cli: Your new PANZER2.DAT has been created and saved in:" + scratch.Path() +
+                              "/PANZER2.DAT\n\n1 file was not packed:\n\"pipe\": it is a FIFO\n");
+    EXPECT_EQ(ReadAll(scratch.File("PANZER2.DAT")), BuildArchiveBytes({{"A.TXT", Text("text")}}));
 }
 
 TEST(BuildVerb, AnInterruptLeavesTheOlderArchiveAndNoTemporaryFile) {

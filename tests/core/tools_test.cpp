@@ -10,6 +10,8 @@
 #include <random>
 #include <set>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <tuple>
@@ -35,6 +37,7 @@
 #include "tools/extract_all.h"
 #include "tools/folder_files.h"
 #include "tools/make_new_folder.h"
+#include "tools/named_list.h"
 #include "tools/interrupt_cleanup.h"
 #include "tools/replacing_file.h"
 #include "tools/temporary_files.h"
@@ -941,12 +944,15 @@ TEST(ListFolderFiles, FilesOnlyNoHiddenOnesByNameWithoutCase) {
     fs::create_symlink(scratch.File("gone"), scratch.File("dangling"));
     std::vector<std::string> names;
     std::vector<std::int64_t> sizes;
-    for (const FolderFile& file : ListFolderFiles(scratch.Path())) {
+    const FolderListing listing = ListFolderFiles(scratch.Path());
+    for (const FolderFile& file : listing.Files) {
         names.push_back(file.Name);
         sizes.push_back(file.Size);
     }
     EXPECT_EQ(names, (std::vector<std::string>{"A.SHP", "b.shp", "c", "link", "_x", "\xC3\xA9t\xC3\xA9"}));
     EXPECT_EQ(sizes, (std::vector<std::int64_t>{1, 2, 0, 1, 0, 1}));
+    ASSERT_EQ(listing.LeftOut.size(), 1u);
+    EXPECT_EQ(listing.LeftOut[0].Name, "dangling");
     EXPECT_THROW(ListFolderFiles(scratch.File("missing")), QuilmarkError);
 }
 
@@ -1131,6 +1137,52 @@ TEST(BuildDat, ExtractingTheDemoAndBuildingItsFolderGivesTheDemoBack) {
     ExtractAll(state.DatDirectory, state.DatPath, Slash(folder.Path()), window);
     Build(folder, window);
     EXPECT_EQ(ReadAll(folder.File("PANZER2.DAT")), ReadAll(archive));
+}
+
+// A socket bound at path, which stays on disk when the descriptor is closed.
+void MakeSocketAt(const std::string& path) {
+    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(descriptor, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    std::copy(path.begin(), path.end(), address.sun_path);
+    EXPECT_EQ(::bind(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(descriptor);
+}
+
+TEST(BuildDat, WhatIsNoFileIsNamedAsNotPackedAndTheRestIsPacked) {
+    ScratchFolder folder;
+    folder.Write("A.SHP", "a");
+    fs::create_symlink(folder.File("A.SHP"), folder.File("link.shp"));  // packed, as its file
+    ASSERT_EQ(::mkfifo(folder.File("fifo").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(folder.File(".hidden-fifo").c_str(), 0600), 0);
+    MakeSocketAt(folder.File("sock"));
+    fs::create_symlink(folder.File("fifo"), folder.File("to-fifo"));
+    fs::create_symlink("/dev/null", folder.File("null"));
+    fs::create_symlink(folder.File("gone"), folder.File("dangling"));
+    fs::create_symlink(folder.File("loop"), folder.File("loop"));
+    fs::create_directory(folder.File("SUB"));
+    fs::create_directory_symlink(folder.File("SUB"), folder.File("sub-link"));
+    RecordingProgressWindow window;
+    const ToolReport report = RunBuild(folder.Path(), kPanzerDatName, "/opt/quilmark", window, {"/"});
+    EXPECT_EQ(report.Outcome, ToolOutcome::Finished);
+    EXPECT_EQ(report.SkippedEntries, 6);
+    EXPECT_EQ(report.Message, "Your new PANZER2.DAT has been created and saved in:" + folder.File("PANZER2.DAT") +
+                                  "\r\n\r\n6 files were not packed:"
+                                  "\r\n\"dangling\": it is a link that leads nowhere"
+                                  "\r\n\"fifo\": it is a FIFO"
+                                  "\r\n\"loop\": it is a link that leads round in a circle"
+                                  "\r\n\"null\": it is a link to a device"
+                                  "\r\n\"sock\": it is a socket"
+                                  "\r\n\"to-fifo\": it is a link to a FIFO");
+    EXPECT_EQ(ReadAll(folder.File("PANZER2.DAT")), BuildArchiveBytes({{"A.SHP", Bytes("a")}, {"link.shp", Bytes("a")}}));
+
+    // Names are shown escaped, and a long list is cut.
+    std::vector<LeftOutFile> many(kLinesNamed + 2, {"p\x1B[31m", "it is a FIFO"});
+    const std::string message = BuildFinishedMessage("/w/", kPanzerDatName, {}, many);
+    EXPECT_TRUE(message.ends_with("\r\n\"p\\x1B[31m\": it is a FIFO\r\n... and 2 more")) << message;
+    EXPECT_NE(message.find("\r\n\r\n22 files were not packed:\r\n"), std::string::npos) << message;
 }
 
 TEST(BuildDat, RunMessagesAndRefusal) {

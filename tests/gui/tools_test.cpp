@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <filesystem>
+#include <sys/stat.h>
 
 #include "archive/dat_writer.h"
 #include "archive/form2.h"
@@ -370,6 +371,7 @@ void ToolsGuiTest::buildingWritesTheArchiveAndLeavesTheOpenOneAlone() {
     folder.Write("work/b.shp", std::vector<std::uint8_t>(100, 7));
     folder.Write("work/A.TXT", "text");
     folder.Write("work/PANZER2.DAT", "older archive");
+    QCOMPARE(::mkfifo((shell.Work + "/pipe").c_str(), 0600), 0);
     main.show();
     main.menus().mnu_make->trigger();
     Form5& form = main.form5();
@@ -379,8 +381,10 @@ void ToolsGuiTest::buildingWritesTheArchiveAndLeavesTheOpenOneAlone() {
 
     QCOMPARE(ReadAll(shell.Work + "/PANZER2.DAT"),
              BuildArchiveBytes({{"A.TXT", Bytes("text")}, {"b.shp", std::vector<std::uint8_t>(100, 7)}}));
+    // What the list does not show is named after the system's text, so that nobody thinks it packed.
     QCOMPARE(shell.Main.Messages.Messages,
-             std::vector<std::string>{"Your new PANZER2.DAT has been created and saved in:" + shell.Work + "/PANZER2.DAT"});
+             std::vector<std::string>{"Your new PANZER2.DAT has been created and saved in:" + shell.Work +
+                                      "/PANZER2.DAT\r\n\r\n1 file was not packed:\r\n\"pipe\": it is a FIFO"});
     QVERIFY(!form.isVisible());
     QVERIFY(main.isVisible());
     QVERIFY(!main.form3().isVisible());

@@ -12,6 +12,7 @@
 #include "tools/chunked_copy.h"
 #include "tools/folder_files.h"
 #include "tools/listed_file.h"
+#include "tools/named_list.h"
 #include "tools/replacing_file.h"
 #include "tools/temporary_files.h"
 #include "tools/work_folder.h"
@@ -73,7 +74,8 @@ BuildResult BuildDat(const std::string& workFolder, const std::string& newDatNam
     progress.RepaintNow();
 
     RemoveStaleTemporaryFiles(workFolder);
-    std::vector<FolderFile> files = ListFolderFiles(workFolder);
+    FolderListing listing = ListFolderFiles(workFolder);
+    std::vector<FolderFile>& files = listing.Files;
     const std::string archiveName = ArchiveFileName(files, newDatName);
     std::erase_if(files, [&](const FolderFile& file) { return IsOlderArchiveName(file.Name, newDatName); });
     progress.SetMessage("Calculation internal offsets for the files in " + newDatName);
@@ -119,17 +121,21 @@ BuildResult BuildDat(const std::string& workFolder, const std::string& newDatNam
         RequireListedSize(input, file.Size, copied, archivePath);
     }
     archive.Commit(true);
-    return {archivePath, archiveName, fileCount, directory.Entries.back().Offset};
+    return {archivePath, archiveName, fileCount, directory.Entries.back().Offset, std::move(listing.LeftOut)};
 }
 
 std::string BuildFinishedMessage(const std::string& workFolder, const std::string& newDatName,
-                                 const std::string& archiveName) {
+                                 const std::string& archiveName, const std::vector<LeftOutFile>& notPacked) {
     const std::string fileName = archiveName.empty() ? newDatName : archiveName;
     std::string message = "Your new " + newDatName + " has been created and saved in:" + ShownName(workFolder + fileName);
     if (fileName != newDatName) {
         message += "\r\n\r\nIt replaced the older " + ShownName(fileName) +
                    " of that folder and keeps its spelling of the name.";
     }
+    std::vector<std::string> lines;
+    for (const LeftOutFile& file : notPacked) lines.push_back("\"" + ShownName(file.Name) + "\": " + file.Reason);
+    const auto count = static_cast<std::int64_t>(notPacked.size());
+    AppendNamedList(message, CountOf(count, "file was", "files were") + " not packed:", lines);
     return message;
 }
 
@@ -141,7 +147,9 @@ ToolReport RunBuild(const std::string& folderText, const std::string& newDatName
     }
     try {
         const BuildResult result = BuildDat(workFolder, newDatName, progress);
-        return {ToolOutcome::Finished, BuildFinishedMessage(workFolder, newDatName, result.ArchiveName)};
+        return {ToolOutcome::Finished,
+                BuildFinishedMessage(workFolder, newDatName, result.ArchiveName, result.NotPacked),
+                static_cast<int>(result.NotPacked.size())};
     } catch (const QuilmarkError& error) {
         return {ToolOutcome::Failed, error.what()};
     }

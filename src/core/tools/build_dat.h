@@ -7,6 +7,7 @@
 #include "archive/dat_format.h"
 #include "shared/file_system.h"
 #include "shared/progress_window.h"
+#include "tools/folder_files.h"
 #include "tools/tool_progress.h"
 
 namespace quilmark {
@@ -16,6 +17,7 @@ struct BuildResult {
     std::string ArchiveName;  // newDatName, or the older archive's spelling of it
     int Files = 0;
     std::int64_t Length = 0;
+    std::vector<LeftOutFile> NotPacked;  // FIFOs, sockets, devices and broken links of the folder
 };
 
 // The Latin-1 name an archive stores a file under, by FileNameAsLatin1. Throws QuilmarkError,
@@ -28,8 +30,9 @@ bool IsOlderArchiveName(const std::string& fileName, const std::string& newDatNa
 // Packs every file of workFolder (which ends with "/") into workFolder + newDatName, in the order
 // of ListFolderFiles, leaving out an older archive of that name in any letter case. Where the
 // folder holds such an older archive only in another letter case (panzer2.dat), the new archive
-// replaces it under that spelling. Temporary files that killed runs left in the folder are
-// removed first. First pass: each file's length
+// replaces it under that spelling. What is neither a file nor a folder (a FIFO, a socket, a
+// device, a link to one or to nothing) is not packed and is named in the result. Temporary files
+// that killed runs left in the folder are removed first. First pass: each file's length
 // and the whole directory, with every limit checked before anything is written. Second pass: the
 // directory, then each file's bytes, into a hidden temporary file that replaces the older archive
 // only once it is complete and flushed to disk. A file whose size changed between the passes fails
@@ -38,11 +41,12 @@ bool IsOlderArchiveName(const std::string& fileName, const std::string& newDatNa
 BuildResult BuildDat(const std::string& workFolder, const std::string& newDatName, ProgressWindow& progress);
 
 // The message at the end of a run; archiveName is the name the archive was written under, when it
-// kept the older archive's spelling.
+// kept the older archive's spelling. It names the files that were not packed, and why.
 std::string BuildFinishedMessage(const std::string& workFolder, const std::string& newDatName,
-                                 const std::string& archiveName = {});
+                                 const std::string& archiveName = {}, const std::vector<LeftOutFile>& notPacked = {});
 
-// The building button: the folder rule, then BuildDat, and the message to show.
+// The building button: the folder rule, then BuildDat, and the message to show; files that were
+// not packed count as skipped.
 ToolReport RunBuild(const std::string& folderText, const std::string& newDatName, const std::string& appFolder,
                     ProgressWindow& progress, const std::vector<std::string>& volumeRoots = MountedVolumeRoots());
 

@@ -12,6 +12,7 @@
 #include "shared/quilmark_error.h"
 #include "shared/shown_text.h"
 #include "tools/chunked_copy.h"
+#include "tools/named_list.h"
 #include "tools/replacing_file.h"
 #include "tools/temporary_files.h"
 #include "tools/work_folder.h"
@@ -21,7 +22,6 @@ namespace {
 
 constexpr int kTotalBarEvery = 48;  // the total bar moves when its counter passes this
 constexpr std::size_t kReadBlock = std::size_t{1} << 20;
-constexpr std::size_t kEntriesNamed = 20;  // in each list of the final message
 
 // The archive from the first entry on, strictly in order, read in large blocks.
 class ArchiveStream final : public ByteSource {
@@ -84,16 +84,14 @@ std::string EntryProgressText(const std::string& outputPath, int number, int tot
 }
 
 void AppendEntryList(std::string& message, const std::string& heading, const std::vector<SkippedEntry>& entries) {
-    if (entries.empty()) return;
-    message += "\r\n\r\n" + heading;
-    for (std::size_t k = 0; k < std::min(entries.size(), kEntriesNamed); ++k) {
+    std::vector<std::string> lines;
+    for (std::size_t k = 0; k < std::min(entries.size(), kLinesNamed); ++k) {
         const SkippedEntry& entry = entries[k];
-        message += "\r\nFile number: " + SignPadded(entry.Number) + " \"" + ShownName(entry.FileName) + "\"";
-        if (!entry.Reason.empty()) message += ": " + entry.Reason;
+        lines.push_back("File number: " + SignPadded(entry.Number) + " \"" + ShownName(entry.FileName) + "\"" +
+                        (entry.Reason.empty() ? "" : ": " + entry.Reason));
     }
-    if (entries.size() > kEntriesNamed) {
-        message += "\r\n... and " + std::to_string(entries.size() - kEntriesNamed) + " more";
-    }
+    lines.resize(entries.size());  // the rest are only counted
+    AppendNamedList(message, heading, lines);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ enum class ToolOutcome { Refused, Finished, Failed };
 struct ToolReport {
     ToolOutcome Outcome = ToolOutcome::Finished;
     std::string Message;
-    int SkippedEntries = 0;  // entries an extraction did not write
+    int SkippedEntries = 0;  // entries an extraction did not write, files a build did not pack
 };
 
 }  // namespace quilmark
