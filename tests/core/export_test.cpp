@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <system_error>
 
 #include "archive/dat_writer.h"
 #include "convert/export_all.h"
@@ -243,6 +245,33 @@ TEST(ExportAllSprites, EveryEntryGoesOnWhateverAnotherDoes) {
     EXPECT_EQ(progress.Starting("caption").front(), "caption Quilmark - Export All Sprites");
     EXPECT_EQ(progress.Starting("value total").back(), "value total 5");
     EXPECT_EQ(progress.calls.back(), "hide");
+}
+
+// A system that starts only so many threads: the export is done all the same, by the threads it
+// started or, with none, by the caller, and every thread is joined.
+TEST(ExportAllSprites, FewerThreadsThanAskedForStillExportEverything) {
+    const testing::ScratchFolder scratch;
+    std::vector<ArchiveMember> entries;
+    for (int i = 0; i < 6; ++i) entries.push_back({"E" + std::to_string(i) + ".SHP", BuildShpEntry({Row(3, {i + 1})})});
+    const std::string path = scratch.Write("PANZER2.DAT", BuildArchiveBytes(entries));
+    ArchiveState archive;
+    LoadBuiltinPalette(archive.Palette);
+    OpenArchive(archive, path);
+    for (const int allowed : {0, 1, 2}) {
+        int started = 0;
+        const ThreadStarter start = [&](std::function<void()> work) {
+            if (started == allowed) throw std::system_error(EAGAIN, std::generic_category(), "pthread_create");
+            ++started;
+            return StartThread(std::move(work));
+        };
+        const testing::ScratchFolder out;
+        testing::RecordingProgressWindow progress;
+        const ExportAllResult result = ExportAllSprites(archive, out.Path(), false, progress, 4, start);
+        EXPECT_EQ(result.FilesWritten, 6) << allowed;
+        EXPECT_TRUE(result.Failures.empty()) << allowed;
+        EXPECT_EQ(testing::FolderNames(out.Path()).size(), 6u) << allowed;
+        EXPECT_EQ(progress.Starting("value total").back(), "value total 6") << allowed;
+    }
 }
 
 }  // namespace

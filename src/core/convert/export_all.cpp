@@ -9,11 +9,11 @@
 #include <exception>
 #include <mutex>
 #include <new>
-#include <thread>
 
 #include "convert/export_names.h"
 #include "convert/pixel_budget.h"
 #include "convert/sprite_export.h"
+#include "convert/worker_threads.h"
 #include "shared/binary_file.h"
 #include "shared/file_system.h"
 #include "shared/latin1_text.h"
@@ -75,7 +75,7 @@ public:
     ExportPool(const InputFile& archive, const SpritePalette& palette, const std::vector<EntryJob>& jobs)
         : archive_(archive), palette_(palette), jobs_(jobs), outcomes_(jobs.size()), budget_(kPixelsInFlight) {}
 
-    std::vector<EntryOutcome> Run(int threads, ProgressWindow& progress) {
+    std::vector<EntryOutcome> Run(int threads, ProgressWindow& progress, const ThreadStarter& start) {
         // Large entries first, so that no large one is left for the end while the others idle.
         for (std::size_t i = 0; i < jobs_.size(); ++i) order_.push_back(i);
         std::stable_sort(order_.begin(), order_.end(),
@@ -86,21 +86,32 @@ public:
         progress.SetBarRange(ProgressBarId::TotalFiles, 0, total);
         ShowProgress(progress, "Exporting " + entries, 0);
 
-        std::vector<std::thread> pool;
-        for (int t = 0; t < threads; ++t) pool.emplace_back([this] { Work(); });
-
+        WorkerThreads pool(threads, [this] { Work(); }, start);
+        // Declared after the pool, so that it ends first: on any way out, the threads take no
+        // further entry and are joined once their current one is done.
+        const struct StopOnExit {
+            std::atomic<bool>& Stop;
+            ~StopOnExit() { Stop = true; }
+        } stopOnExit{stop_};
+        const auto shownText = [&](std::size_t shown) {
+            return "Exported " + std::to_string(shown) + " of " + entries + ", the last " + lastName_;
+        };
+        if (pool.Started() == 0) {
+            // The system would start no thread: the calling one does the work.
+            while (WorkOne()) ShowProgress(progress, shownText(done_), static_cast<int>(done_));
+            return std::move(outcomes_);
+        }
         std::unique_lock lock(mutex_);
         for (std::size_t shown = 0; shown != jobs_.size();) {
             finished_.wait(lock, [&] { return done_ != shown; });
             shown = done_;
-            const std::string message =
-                "Exported " + std::to_string(shown) + " of " + entries + ", the last " + lastName_;
+            const std::string message = shownText(shown);
             lock.unlock();
             ShowProgress(progress, message, static_cast<int>(shown));
             lock.lock();
         }
         lock.unlock();
-        for (std::thread& thread : pool) thread.join();
+        pool.JoinAll();
         return std::move(outcomes_);
     }
 
@@ -112,17 +123,23 @@ private:
     }
 
     void Work() {
-        while (true) {
-            const std::size_t next = next_.fetch_add(1);
-            if (next >= order_.size()) return;
-            const std::size_t at = order_[next];
-            EntryOutcome outcome = RunJob(archive_, palette_, jobs_[at], budget_);
-            const std::lock_guard lock(mutex_);
-            outcomes_[at] = std::move(outcome);
-            lastName_ = ShownName(jobs_[at].Job.EntryName);
-            ++done_;
-            finished_.notify_one();
+        while (WorkOne()) {
         }
+    }
+
+    // Exports the next entry; false when none is left or the run is stopping.
+    bool WorkOne() {
+        if (stop_) return false;
+        const std::size_t next = next_.fetch_add(1);
+        if (next >= order_.size()) return false;
+        const std::size_t at = order_[next];
+        EntryOutcome outcome = RunJob(archive_, palette_, jobs_[at], budget_);
+        const std::lock_guard lock(mutex_);
+        outcomes_[at] = std::move(outcome);
+        lastName_ = ShownName(jobs_[at].Job.EntryName);
+        ++done_;
+        finished_.notify_one();
+        return true;
     }
 
     const InputFile& archive_;
@@ -132,6 +149,7 @@ private:
     std::vector<EntryOutcome> outcomes_;
     PixelBudget budget_;
     std::atomic<std::size_t> next_{0};
+    std::atomic<bool> stop_{false};
     std::mutex mutex_;
     std::condition_variable finished_;
     std::size_t done_ = 0;
@@ -167,7 +185,7 @@ std::vector<EntryJob> SpriteJobs(const ArchiveState& archive, const std::string&
 }  // namespace
 
 ExportAllResult ExportAllSprites(const ArchiveState& archive, const std::string& folder, bool rgba,
-                                 ProgressWindow& progress, int threads) {
+                                 ProgressWindow& progress, int threads, const ThreadStarter& start) {
     ToolProgress run(progress, "Quilmark - Export All Sprites", "Quilmark - ");
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
@@ -181,7 +199,7 @@ ExportAllResult ExportAllSprites(const ArchiveState& archive, const std::string&
     threads = std::min<int>(threads, std::max<int>(result.SpriteEntries, 1));
 
     const SpritePalette palette = PaletteOf(archive);
-    const std::vector<EntryOutcome> outcomes = ExportPool(file, palette, jobs).Run(threads, progress);
+    const std::vector<EntryOutcome> outcomes = ExportPool(file, palette, jobs).Run(threads, progress, start);
     for (const EntryOutcome& outcome : outcomes) {
         const SpriteExportResult& exported = outcome.Result;
         result.FilesWritten += exported.FilesWritten;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "archive/archive_state.h"
+#include "convert/worker_threads.h"
 #include "shared/progress_window.h"
 
 namespace quilmark {
@@ -21,9 +22,11 @@ struct ExportAllResult {
 // folder/<stem>/ (made where missing; a link there is refused, not followed), using `threads`
 // threads (0: one per core). Stems that collide get distinct folders (DistinctFolderNames). An
 // entry that fails does not stop the others. The progress window follows the finished entries.
-// Throws QuilmarkError only when the archive cannot be opened or the folder is none.
+// Where the system starts fewer threads than asked, the ones it starts do the work; where it
+// starts none, the calling thread does. Throws QuilmarkError only when the archive cannot be
+// opened or the folder is none.
 ExportAllResult ExportAllSprites(const ArchiveState& archive, const std::string& folder, bool rgba,
-                                 ProgressWindow& progress, int threads = 0);
+                                 ProgressWindow& progress, int threads = 0, const ThreadStarter& start = StartThread);
 
 // "<archive>: 2 of 6 sprite entries were not exported whole", for a result with failures.
 std::string EntriesNotExportedMessage(const std::string& datPath, const ExportAllResult& result);
