@@ -626,6 +626,26 @@ TEST(ReplacingFile, BufferedWritesKeepTheirOrder) {
     EXPECT_EQ(ReadAll(scratch.File("X")), data);
 }
 
+// A table at the start, written over once the rest is known, whether its bytes are still
+// buffered or already in the file.
+TEST(ReplacingFile, WriteAtWritesOverWhatWasWrittenOnly) {
+    ScratchFolder scratch;
+    std::vector<std::uint8_t> expected = Pattern(10000, 3);
+    ReplacingFile file(scratch.File("X"), ReplaceMode::ThroughTemporary, 4096);
+    file.Write(std::span<const std::uint8_t>(expected.data(), 6000));
+    const std::vector<std::uint8_t> table = Pattern(16, 9);
+    file.WriteAt(0, table);  // in the file
+    file.Write(std::span<const std::uint8_t>(expected.data() + 6000, 4000));
+    file.WriteAt(9990, std::span<const std::uint8_t>(table.data(), 10));  // still buffered
+    std::copy(table.begin(), table.end(), expected.begin());
+    std::copy(table.begin(), table.begin() + 10, expected.begin() + 9990);
+    EXPECT_EQ(ErrorMessageOf([&] { file.WriteAt(9995, table); }),
+              scratch.File("X") + ": write error: bytes to be written over lie beyond what was written");
+    EXPECT_FALSE(fs::exists(scratch.File("X")));
+    file.Commit(false);
+    EXPECT_EQ(ReadAll(scratch.File("X")), expected);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Extraction
 

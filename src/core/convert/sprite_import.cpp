@@ -7,10 +7,12 @@
 
 #include "archive/dat_format.h"
 #include "convert/png_reader.h"
+#include "shared/little_endian.h"
 #include "shared/number_forms.h"
 #include "shared/quilmark_error.h"
 #include "shared/shown_text.h"
 #include "tools/replacing_file.h"
+#include "sprite/shp_encoder.h"
 #include "tools/tool_progress.h"
 
 namespace quilmark {
@@ -33,8 +35,10 @@ public:
           matching_(matching),
           colours_(manifest.Colours.value_or(BuiltinPalette())) {}
 
-    // Picture `number` (from 1); bytesLeft is what the entry may still grow by.
-    EncodedPicture Import(const ManifestPicture& picture, int number, std::int64_t bytesLeft, ImportedEntry& entry) {
+    // Picture `number` (from 1); bytesLeft is what the entry may still grow by. Colour changes of
+    // nearest and dither matching go to colourChanges.
+    EncodedPicture Import(const ManifestPicture& picture, int number, std::int64_t bytesLeft,
+                          std::vector<std::string>& colourChanges) {
         where_ = "picture " + std::to_string(number);
         if (picture.Number && *picture.Number != number) {
             FailInManifest(Field(key::kNumber) + " is " + std::to_string(*picture.Number) +
@@ -56,7 +60,7 @@ public:
                                "; only empty pictures and pictures with format errors are made without one");
             }
         } else {
-            FromPng(picture, bytesLeft, encoded, entry);
+            FromPng(picture, bytesLeft, encoded, colourChanges);
         }
         if (picture.State && JudgementOfKind(JudgePicture(encoded.Header)) != *picture.State) {
             FailInManifest(Field(key::kState) + " is \"" + JudgementName(*picture.State) +
@@ -101,9 +105,9 @@ private:
         encoded.Header = HeaderOf(picture);
     }
 
-    void FromPng(const ManifestPicture& picture, std::int64_t bytesLeft, EncodedPicture& encoded, ImportedEntry& entry) {
+    void FromPng(const ManifestPicture& picture, std::int64_t bytesLeft, EncodedPicture& encoded,
+                 std::vector<std::string>& colourChanges) {
         const std::string path = folder_ + *picture.File;
-        entry.FilesRead.push_back(path);
         const std::string shownPath = ShownName(path);
         const PngPicture png = ReadPng(path, kMaxPictureSide);
         if ((picture.Cols && *picture.Cols + 1 != png.Width) || (picture.Rows && *picture.Rows + 1 != png.Height)) {
@@ -115,7 +119,7 @@ private:
         PaletteMatcher matcher(colours_, picture.TransparentIndex ? picture.TransparentIndex : manifest_.TransparentIndex);
         const PngIndices indices = IndicesOfPng(png, matcher, matching_, shownPath);
         if (indices.ChangedPixels > 0 && matching_ != ColourMatching::Exact) {
-            entry.ColourChanges.push_back(shownPath + ": " + CountOf(indices.ChangedPixels, "pixel", "pixels") +
+            colourChanges.push_back(shownPath + ": " + CountOf(indices.ChangedPixels, "pixel", "pixels") +
                                           " changed colour");
         }
         const IndexedSurface& surface = indices.Picture;
@@ -190,6 +194,15 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
     return FileIdentity{info.st_dev, info.st_ino};
 }
 
+// The PNG files the manifest names, as import reads them.
+std::vector<std::string> PngFilesOf(const SpriteManifest& manifest, const std::string& manifestPath) {
+    std::vector<std::string> files;
+    for (const ManifestPicture& picture : manifest.Pictures) {
+        if (picture.File) files.push_back(FolderOf(manifestPath) + *picture.File);
+    }
+    return files;
+}
+
 void RefuseOutputOverInput(const std::string& outputPath, const std::string& manifestPath,
                            const std::vector<std::string>& pngFiles) {
     const std::optional<FileIdentity> output = IdentityOf(outputPath);
@@ -209,33 +222,41 @@ void RefuseOutputOverInput(const std::string& outputPath, const std::string& man
     }
 }
 
-}  // namespace
-
-std::int64_t ImportedEntry::Size() const {
-    std::int64_t size = kShpHeaderSize + static_cast<std::int64_t>(Pictures.size()) * kShpTableEntrySize;
-    for (const EncodedPicture& picture : Pictures) size += kPictureHeaderSize + static_cast<std::int64_t>(picture.Codes.size());
-    return size;
-}
-
-ImportedEntry BuildImportedEntry(const SpriteManifest& manifest, const std::string& manifestPath,
-                                 ColourMatching matching, ProgressWindow& progress) {
-    ImportedEntry entry;
-    if (manifest.Tag) entry.Tag = *manifest.Tag;
-    PictureImporter importer(manifest, manifestPath, matching);
-    const int count = static_cast<int>(manifest.Pictures.size());
-    std::int64_t size = kShpHeaderSize + std::int64_t{count} * kShpTableEntrySize;
-    for (int number = 1; number <= count; ++number) {
-        const ManifestPicture& picture = manifest.Pictures[static_cast<std::size_t>(number - 1)];
-        if (picture.File) {
-            progress.SetMessage("Reading " + ShownName(*picture.File) + " (picture " + std::to_string(number) + " of " +
-                                std::to_string(count) + ")");
-            progress.RepaintNow();
-        }
-        entry.Pictures.push_back(importer.Import(picture, number, kMaxEntryBytes - size, entry));
-        size += kPictureHeaderSize + static_cast<std::int64_t>(entry.Pictures.back().Codes.size());
+// A sprite entry written as its pictures come: room for the ShpHeader and the picture table first,
+// since their size is known up front, then each picture's header and codes, and the table written
+// over that room at the end.
+class StreamedShpEntry {
+public:
+    StreamedShpEntry(ReplacingFile& output, int pictureCount, const std::array<std::uint8_t, 4>& tag)
+        : output_(output), head_(static_cast<std::size_t>(kShpHeaderSize + pictureCount * kShpTableEntrySize)) {
+        std::copy(tag.begin(), tag.end(), head_.begin());
+        WriteInt32LE(head_.data() + 4, pictureCount);
+        output_.Write(head_);
+        size_ = static_cast<std::int64_t>(head_.size());
     }
-    return entry;
-}
+
+    std::int64_t Size() const { return size_; }
+
+    void Add(const EncodedPicture& picture) {
+        std::uint8_t* record = head_.data() + kShpHeaderSize + pictures_ * kShpTableEntrySize;
+        WriteInt32LE(record, static_cast<std::int32_t>(size_));
+        WriteInt32LE(record + 4, picture.SecondOffset);
+        ++pictures_;
+        output_.Write(EncodePictureHeader(picture.Header));
+        output_.Write(picture.Codes);
+        size_ += kPictureHeaderSize + static_cast<std::int64_t>(picture.Codes.size());
+    }
+
+    void WriteTable() { output_.WriteAt(0, head_); }
+
+private:
+    ReplacingFile& output_;
+    std::vector<std::uint8_t> head_;
+    std::size_t pictures_ = 0;
+    std::int64_t size_ = 0;
+};
+
+}  // namespace
 
 std::string ImportSummary(const std::string& outputPath, const ImportReport& report) {
     return ShownName(outputPath) + ": " + CountOf(report.Pictures, "picture", "pictures") + ", " +
@@ -257,17 +278,27 @@ ImportReport ImportSprite(const std::string& manifestPath, const std::string& ou
     ToolProgress run(progress, "Quilmark - Import", "Quilmark - ");
     try {
         const SpriteManifest manifest = ReadManifest(manifestPath);
-        const ImportedEntry entry = BuildImportedEntry(manifest, manifestPath, matching, progress);
-        RefuseOutputOverInput(outputPath, manifestPath, entry.FilesRead);
+        RefuseOutputOverInput(outputPath, manifestPath, PngFilesOf(manifest, manifestPath));
 
         ReplacingFile output(outputPath, ReplaceMode::ThroughTemporary, std::size_t{1} << 16);
-        output.Write(ShpEntryHead(entry.Pictures, entry.Tag));
-        for (const EncodedPicture& picture : entry.Pictures) {
-            output.Write(EncodePictureHeader(picture.Header));
-            output.Write(picture.Codes);
+        const int count = static_cast<int>(manifest.Pictures.size());
+        StreamedShpEntry entry(output, count, manifest.Tag.value_or(kDefaultShpTag));
+        PictureImporter importer(manifest, manifestPath, matching);
+        ImportReport report;
+        for (int number = 1; number <= count; ++number) {
+            const ManifestPicture& picture = manifest.Pictures[static_cast<std::size_t>(number - 1)];
+            if (picture.File) {
+                progress.SetMessage("Reading " + ShownName(*picture.File) + " (picture " + std::to_string(number) +
+                                    " of " + std::to_string(count) + ")");
+                progress.RepaintNow();
+            }
+            entry.Add(importer.Import(picture, number, kMaxEntryBytes - entry.Size(), report.ColourChanges));
         }
+        entry.WriteTable();
         output.Commit(false);
-        return {static_cast<int>(entry.Pictures.size()), entry.Size(), entry.ColourChanges};
+        report.Pictures = count;
+        report.Bytes = entry.Size();
+        return report;
     } catch (const QuilmarkError& error) {
         // Names from the manifest may hold anything; the message shows them escaped.
         throw QuilmarkError(ShownMessage(error.what()));

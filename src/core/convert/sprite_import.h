@@ -12,25 +12,6 @@
 
 namespace quilmark {
 
-// A sprite entry made from a manifest and its PNG files, before it is written.
-struct ImportedEntry {
-    std::array<std::uint8_t, 4> Tag = kDefaultShpTag;
-    std::vector<EncodedPicture> Pictures;
-    std::vector<std::string> FilesRead;      // the PNG files' paths, in picture order
-    std::vector<std::string> ColourChanges;  // "<file>: N pixels changed colour", nearest and dither only
-
-    std::int64_t Size() const;
-};
-
-// Builds the pictures of the manifest read from manifestPath: each from its PNG (a path relative to
-// the manifest's folder), or, for empty pictures and pictures with format errors, from its header
-// fields alone. Header fields the manifest gives must agree with the PNG; those it leaves out are
-// derived (cols and rows from the PNG's size, the data rectangle as the painted pixels' bounding
-// box). Codes take the fewest bytes the format allows. Shows each file on the progress window as it
-// is read. Throws QuilmarkError naming the manifest or the PNG file and the problem.
-ImportedEntry BuildImportedEntry(const SpriteManifest& manifest, const std::string& manifestPath,
-                                 ColourMatching matching, ProgressWindow& progress);
-
 struct ImportReport {
     int Pictures = 0;
     std::int64_t Bytes = 0;
@@ -45,9 +26,16 @@ std::string ImportSummary(const std::string& outputPath, const ImportReport& rep
 inline constexpr std::size_t kImportChangesNamed = 20;
 std::string ImportedMessage(const std::string& outputPath, const ImportReport& report);
 
-// Reads the manifest, builds the entry and writes it to outputPath through the replacing-file
-// routine: whole or not at all, a link there replaced rather than followed. Refuses an output that
-// is the manifest or one of its PNG files. Throws QuilmarkError naming the file and the problem;
+// Reads the manifest and builds the sprite entry it describes into outputPath: each picture from
+// its PNG (a path relative to the manifest's folder), or, for empty pictures and pictures with
+// format errors, from its header fields alone. Header fields the manifest gives must agree with
+// the PNG; those it leaves out are derived (cols and rows from the PNG's size, the data rectangle
+// as the painted pixels' bounding box). Codes take the fewest bytes the format allows. Each
+// picture is written as soon as it is made, so that memory holds one picture at a time however
+// large the entry; the picture table is filled in at the end. The file goes through the
+// replacing-file routine: whole or not at all, a link there replaced rather than followed. Refuses
+// an output that is the manifest or one of its PNG files. Shows each file on the progress window
+// as it is read. Throws QuilmarkError naming the manifest or the PNG file and the problem;
 // outputPath then keeps what it held.
 ImportReport ImportSprite(const std::string& manifestPath, const std::string& outputPath, ColourMatching matching,
                           ProgressWindow& progress);

@@ -193,6 +193,24 @@ void ReplacingFile::Write(std::string_view bytes) {
     Write(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
+void ReplacingFile::WriteAt(std::int64_t offset, std::span<const std::uint8_t> bytes) {
+    if (descriptor_ < 0) throw QuilmarkError(ShownName(path_) + ": write error: the file is closed");
+    Flush();
+    if (offset < 0 || offset > written_ - static_cast<std::int64_t>(bytes.size())) {
+        throw QuilmarkError(ShownName(path_) + ": write error: bytes to be written over lie beyond what was written");
+    }
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::pwrite(descriptor_, bytes.data() + done, bytes.size() - done,
+                                     static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            Fail("write error", errno);
+        }
+        done += static_cast<std::size_t>(put);
+    }
+}
+
 std::int64_t ReplacingFile::AppendRange(const InputFile& source, std::int64_t offset, std::int64_t count) {
     if (descriptor_ < 0) throw QuilmarkError(ShownName(path_) + ": write error: the file is closed");
     Flush();

@@ -60,6 +60,11 @@ public:
     void Write(std::span<const std::uint8_t> bytes) override;
     void Write(std::string_view bytes);
 
+    // Writes bytes over some of those written so far, from offset on: a table at the file's start
+    // whose values are known only once the rest is written. The range must lie within what was
+    // written.
+    void WriteAt(std::int64_t offset, std::span<const std::uint8_t> bytes);
+
     // Appends count bytes of source from offset on. The kernel copies them where it can
     // (copy_file_range, which lets the file system share blocks); where it refuses (another file
     // system, or one that cannot), they go through reads and writes. Gives the number of bytes
