@@ -17,13 +17,14 @@ command=(apt-get install -y --no-install-recommends "${missing[@]}")
 if [ "$(id -u)" -eq 0 ]; then
   apt-get update
   "${command[@]}"
-elif command -v sudo >/dev/null 2>&1 && { sudo -n true 2>/dev/null || [ -t 0 ]; }; then
-  # sudo asks for the password where one is needed and someone is there to type it.
-  sudo apt-get update
-  sudo "${command[@]}"
-else
-  echo "Quilmark needs these Debian packages: ${missing[*]}" >&2
-  echo "Install them as root with:" >&2
-  echo "  sudo apt-get update && sudo ${command[*]}" >&2
-  exit 1
+  exit 0
 fi
+if command -v sudo >/dev/null 2>&1 && { sudo -n true 2>/dev/null || [ -t 0 ]; }; then
+  # sudo asks for the password where one is needed and someone is there to type it. A user whom
+  # sudo refuses (not in the sudoers file) is shown the line below all the same.
+  sudo apt-get update && sudo "${command[@]}" && exit 0
+fi
+echo "Quilmark needs these Debian packages: ${missing[*]}" >&2
+echo "Install them as root (or with sudo) with:" >&2
+echo "  apt-get update && ${command[*]}" >&2
+exit 1

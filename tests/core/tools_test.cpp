@@ -444,7 +444,8 @@ TEST(ReplacingFile, NewFileOnlyLeavesWhatIsThere) {
 }
 
 // scratch/closed, holding these files (name, content, permissions): a folder that only root may
-// write to, in a scratch folder everyone may enter.
+// write to, in a scratch folder everyone may enter. A file that may not be written has no write bit
+// for anyone, since a test run by a user other than root writes as the files' owner.
 std::string ClosedFolder(const ScratchFolder& scratch,
                          const std::vector<std::tuple<std::string, std::string, mode_t>>& files) {
     OpenToEveryone(scratch.Path());
@@ -458,7 +459,7 @@ std::string ClosedFolder(const ScratchFolder& scratch,
 TEST(ReplacingFile, FolderThatTakesNoNewFile) {
     ScratchFolder scratch;
     const std::string closed = ClosedFolder(scratch, {{"WRITABLE", "older content, longer than the new", 0666},
-                                                      {"LOCKED", "locked", 0644},
+                                                      {"LOCKED", "locked", 0444},
                                                       {"LINKED", "one file of two names", 0666}});
     const std::string writable = closed + "/WRITABLE";
     const std::string locked = closed + "/LOCKED";
@@ -839,7 +840,7 @@ TEST(ExtractAll, AFolderThatTakesNoNewFileGetsItsFilesRewrittenInPlace) {
     OpenToEveryone(archive.home.Path());
     ScratchFolder scratch;
     const std::string target =
-        ClosedFolder(scratch, {{"WRITABLE.SHP", "older and longer", 0666}, {"LOCKED.SHP", "locked", 0644}});
+        ClosedFolder(scratch, {{"WRITABLE.SHP", "older and longer", 0666}, {"LOCKED.SHP", "locked", 0444}});
     const std::string message = InUnprivilegedChild([&] {
         RecordingProgressWindow window;
         const ToolReport report = RunExtraction(archive.state, target, "/opt/quilmark", window, {"/"});
