@@ -4,8 +4,10 @@
 #include <ostream>
 
 #include "archive/dat_directory_reader.h"
+#include "cli/printed_text.h"
 #include "cli/verb.h"
 #include "reports/compare_with_list.h"
+#include "shared/shown_text.h"
 
 namespace quilmark::cli {
 
@@ -25,7 +27,7 @@ void SetupCompare(CLI::App& command, CompareOptions& options) {
 
 void RunCompare(const CompareOptions& options, const VerbOutput& output) {
     CompareWithList(ReadDatDirectory(options.Archive), options.ListFile, options.Report);
-    output.Out << options.Report << '\n';
+    PrintLine(output.Out, ShownName(options.Report));
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <ostream>
 
 #include "cli/output_folder.h"
+#include "cli/printed_text.h"
 #include "cli/verb.h"
+#include "shared/shown_text.h"
 #include "tools/demo_archive.h"
 
 namespace quilmark::cli {
@@ -21,7 +23,7 @@ void SetupDemo(CLI::App& command, DemoOptions& options) {
 
 void RunDemo(const DemoOptions& options, const VerbOutput& output) {
     MakeOutputFolder(options.Folder);
-    output.Out << WriteDemoArchive(options.Folder) << '\n';
+    PrintLine(output.Out, ShownName(WriteDemoArchive(options.Folder)));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "cli/json_output.h"
+#include "cli/printed_text.h"
 #include "cli/progress_line.h"
 #include "cli/verb.h"
 #include "reports/archive_diff.h"
@@ -39,7 +40,7 @@ void RunDiff(DiffOptions& options, const VerbOutput& output) {
         PrintJsonDocument(output.Out, DiffJson(diff));
         return;
     }
-    for (const std::string& line : DiffTextLines(diff)) output.Out << line << '\n';
+    for (const std::string& line : DiffTextLines(diff)) PrintLine(output.Out, line);
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 
 #include "archive/archive_state.h"
 #include "cli/output_folder.h"
+#include "cli/printed_text.h"
 #include "cli/progress_line.h"
 #include "cli/verb.h"
 #include "convert/export_all.h"
+#include "shared/number_forms.h"
 #include "shared/quilmark_error.h"
 #include "shared/shown_text.h"
 
@@ -38,13 +40,12 @@ void RunExportAll(const ExportAllOptions& options, const VerbOutput& output) {
         ProgressLine progress;
         result = ExportAllSprites(archive, options.Folder, options.Rgba, progress);
     }
-    for (const std::string& renamed : result.Renamed) output.Err << kMessagePrefix << renamed << '\n';
-    for (const std::string& note : result.Notes) output.Err << kMessagePrefix << note << '\n';
-    for (const std::string& failure : result.Failures) output.Err << kMessagePrefix << failure << '\n';
+    for (const std::string& renamed : result.Renamed) PrintNote(output.Err, renamed);
+    for (const std::string& note : result.Notes) PrintNote(output.Err, note);
+    for (const std::string& failure : result.Failures) PrintNote(output.Err, failure);
     if (result.FailedEntries > 0) throw QuilmarkError(EntriesNotExportedMessage(options.Archive, result));
-    output.Out << ShownName(options.Folder) << ": " << result.SpriteEntries
-               << (result.SpriteEntries == 1 ? " sprite entry, " : " sprite entries, ") << result.FilesWritten
-               << (result.FilesWritten == 1 ? " PNG file\n" : " PNG files\n");
+    PrintLine(output.Out, ShownName(options.Folder) + ": " + CountOf(result.SpriteEntries, "sprite entry", "sprite entries") +
+                              ", " + CountOf(result.FilesWritten, "PNG file", "PNG files"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "archive/archive_state.h"
 #include "cli/entry_argument.h"
 #include "cli/output_folder.h"
+#include "cli/printed_text.h"
 #include "cli/progress_line.h"
 #include "cli/verb.h"
 #include "convert/sprite_export.h"
@@ -46,7 +47,7 @@ void RunExport(const ExportOptions& options, const VerbOutput& output) {
             progress.RepaintNow();
         });
     progress.Hide();
-    for (const PictureNote& note : result.Notes) output.Err << kMessagePrefix << note.Text << '\n';
+    for (const PictureNote& note : result.Notes) PrintNote(output.Err, note.Text);
     if (result.Failures() > 0) throw QuilmarkError(PicturesNotWrittenMessage(job.Description, result));
 }
 

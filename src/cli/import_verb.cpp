@@ -3,6 +3,7 @@
 #include <memory>
 #include <ostream>
 
+#include "cli/printed_text.h"
 #include "cli/progress_line.h"
 #include "cli/verb.h"
 #include "convert/sprite_import.h"
@@ -34,8 +35,8 @@ void RunImport(const ImportOptions& options, const VerbOutput& output) {
     ProgressLine progress;
     const ImportReport report =
         ImportSprite(options.Manifest, options.Output, *ColourMatchingFromName(options.Mode), progress);
-    for (const std::string& change : report.ColourChanges) output.Err << kMessagePrefix << change << '\n';
-    output.Out << ImportSummary(options.Output, report) << '\n';
+    for (const std::string& change : report.ColourChanges) PrintNote(output.Err, change);
+    PrintLine(output.Out, ImportSummary(options.Output, report));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "cli/printed_text.h"
 #include "cli/verb.h"
 #include "shared/shown_text.h"
 #include "tools/interrupt_cleanup.h"
@@ -76,7 +77,7 @@ int RunProgram(int argc, char** argv) {
         program.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         if (error.get_exit_code() == 0) return program.exit(error);  // --help
-        std::cerr << kMessagePrefix << ShownMessage(error.what()) << "\nRun with --help for more information.\n";
+        PrintNote(std::cerr, std::string(error.what()) + "\nRun with --help for more information.");
         return kExitUsage;
     }
 
@@ -95,11 +96,11 @@ int RunProgram(int argc, char** argv) {
     } catch (const std::bad_alloc&) {
         // Verbs name what ran out where they can; this names at least the files they were given.
         std::cout.flush();
-        std::cerr << kMessagePrefix << ShownMessage(CommandWords(argc, argv)) << ": not enough memory to go on\n";
+        PrintNote(std::cerr, ShownName(CommandWords(argc, argv)) + ": not enough memory to go on");
         return chosen->FailureStatus;
     } catch (const std::exception& error) {
         std::cout.flush();
-        std::cerr << kMessagePrefix << ShownMessage(error.what()) << '\n';
+        PrintNote(std::cerr, error.what());
         return chosen->FailureStatus;
     }
     return chosen->ExitStatus ? chosen->ExitStatus() : 0;

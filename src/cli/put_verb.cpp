@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "archive/dat_directory_reader.h"
+#include "cli/printed_text.h"
 #include "cli/progress_line.h"
 #include "cli/verb.h"
 #include "tools/put_files.h"
@@ -35,7 +36,7 @@ void RunPut(const PutOptions& options, const VerbOutput& output) {
     std::vector<FileToPut> files;
     for (const std::string& file : options.Files) files.push_back({file, options.As});
     ProgressLine progress;
-    output.Out << PutFiles(options.Archive, ReadDatDirectory(options.Archive), files, progress).Message << '\n';
+    PrintLine(output.Out, PutFiles(options.Archive, ReadDatDirectory(options.Archive), files, progress).Message);
 }
 
 }  // namespace

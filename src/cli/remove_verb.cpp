@@ -5,6 +5,7 @@
 
 #include "archive/dat_directory_reader.h"
 #include "cli/entry_argument.h"
+#include "cli/printed_text.h"
 #include "cli/progress_line.h"
 #include "cli/verb.h"
 #include "tools/remove_entries.h"
@@ -29,7 +30,7 @@ void RunRemove(const RemoveOptions& options, const VerbOutput& output) {
     std::vector<int> indices;
     for (const std::string& entry : options.Entries) indices.push_back(FindEntry(directory, entry, options.Archive));
     ProgressLine progress;
-    output.Out << RemoveEntries(options.Archive, directory, indices, progress).Message << '\n';
+    PrintLine(output.Out, RemoveEntries(options.Archive, directory, indices, progress).Message);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "archive/dat_directory_reader.h"
+#include "cli/printed_text.h"
 #include "cli/verb.h"
 #include "reports/file_list_report.h"
 
@@ -23,7 +24,7 @@ void SetupSaveList(CLI::App& command, SaveListOptions& options) {
 
 void RunSaveList(const SaveListOptions& options, const VerbOutput& output) {
     SaveFileList(ReadDatDirectory(options.Archive), options.ListFile);
-    output.Out << FileListSavedMessage(options.ListFile) << '\n';
+    PrintLine(output.Out, FileListSavedMessage(options.ListFile));
 }
 
 }  // namespace

@@ -4,9 +4,8 @@
 #include <ostream>
 #include <unistd.h>
 
-#include "shared/line_breaks.h"
+#include "cli/printed_text.h"
 #include "shared/quilmark_error.h"
-#include "shared/shown_text.h"
 
 namespace quilmark::cli {
 
@@ -22,9 +21,9 @@ std::string ProgramFolder() {
 
 void FinishToolRun(const ToolReport& report, const VerbOutput& output) {
     if (report.Outcome != ToolOutcome::Finished || report.SkippedEntries > 0) {
-        throw QuilmarkError(LineBreaksForDisplay(report.Message));
+        throw QuilmarkError(report.Message);
     }
-    output.Out << ShownMessage(LineBreaksForDisplay(report.Message)) << '\n';
+    PrintLine(output.Out, report.Message);
 }
 
 }  // namespace quilmark::cli

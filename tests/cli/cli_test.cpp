@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -331,6 +332,43 @@ TEST(Verbs, FailuresExitWithStatusOneAndNameTheArchive) {
         EXPECT_TRUE(StartsWith(result.Err, "quilmark-cli: " + c.message)) << result.Err;
         EXPECT_EQ(Lines(result.Err).size(), 1u) << result.Err;
         EXPECT_EQ(result.Out, "");
+    }
+}
+
+// A path holding a terminal's title sequence and a line feed reaches stdout and stderr escaped,
+// once, on a single line, whether a verb prints it as a result or a message names it.
+TEST(Verbs, PathsInResultsAndMessagesAreShownEscapedOnOneLine) {
+    const testing::ScratchFolder scratch;
+    const std::string folder = "x\x1B]0;X\x07\nY";
+    const std::string hostile = scratch.File(folder);
+    const std::string shown = scratch.File("x\\x1B]0;X\\x07\\x0AY");
+    std::filesystem::create_directory(hostile);
+    const std::string archive = scratch.Write("A.DAT", BuildArchiveBytes({{"A.SHP", Bytes(3, 1)}}));
+    Bytes zeroCount = BuildArchiveBytes({});
+    WriteInt32LE(zeroCount.data(), 0);
+    const std::string bad = scratch.Write(folder + "/BAD.DAT", zeroCount);
+    const std::string empty = scratch.Write(folder + "/EMPTY.TXT", "");
+    const std::string manifest = scratch.Write(folder + "/M.json", "{");
+    const struct {
+        std::vector<std::string> Arguments;
+        int ExitStatus;
+        std::string Shown;  // on stdout for status 0, else on stderr after "quilmark-cli: "
+    } cases[] = {
+        {{"list", bad}, 1, shown + "/BAD.DAT: the record count 0"},
+        {{"compare", archive, empty, scratch.File("R.TXT")}, 1, shown + "/EMPTY.TXT: the list is empty"},
+        {{"import", manifest, scratch.File("O.SHP")}, 1, shown + "/M.json: is not valid JSON"},
+        {{"compare", archive, archive, hostile + "/R.TXT"}, 0, shown + "/R.TXT"},
+        {{"save-list", archive, hostile + "/L.TXT"}, 0, "A list of all files in panzer2.dat are saved in " + shown + "/L.TXT"},
+        {{"demo", hostile}, 0, shown + "/PANZER2.DAT"},
+    };
+    for (const auto& c : cases) {
+        const CliResult result = RunCli(c.Arguments);
+        EXPECT_EQ(result.ExitStatus, c.ExitStatus) << c.Shown << result.Err;
+        const std::string& printed = c.ExitStatus == 0 ? result.Out : result.Err;
+        EXPECT_TRUE(printed.starts_with((c.ExitStatus == 0 ? "" : "quilmark-cli: ") + c.Shown)) << printed;
+        EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+        EXPECT_EQ(std::count_if(printed.begin(), printed.end(), [](char b) { return b == '\x1B' || b == '\x07'; }), 0)
+            << printed;
     }
 }
 

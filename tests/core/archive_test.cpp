@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "archive/archive_state.h"
 #include "archive/dat_directory_reader.h"
 #include "archive/dat_writer.h"
 #include "archive/entry_data.h"
 #include "error_message.h"
+#include "shared/binary_file.h"
 #include "scratch_folder.h"
 #include "shared/quilmark_error.h"
 
@@ -274,6 +276,33 @@ TEST_F(OpenArchiveTest, FailuresLeaveTheOpenArchiveAsItWas) {
     EXPECT_THROW(OpenArchive(state, scratch.Write("BAD.DAT", RawDirectory(0, {}))), QuilmarkError);
     EXPECT_EQ(state.DatPath, good);
     EXPECT_EQ(state.DatDirectory.RecordCount, 2);
+}
+
+// The archive's path and an entry's name reach every message escaped: a terminal's title sequence
+// and a line feed in them do not act.
+TEST(ArchiveMessages, NameTheArchiveAndTheEntryEscaped) {
+    ScratchFolder folder;
+    const std::string name = "x\x1B]0;X\x07\nY.DAT";
+    const std::string shown = folder.File("x\\x1B]0;X\\x07\\x0AY.DAT");
+    std::vector<std::uint8_t> bytes = BuildArchiveBytes({{"\x1B[2J.SHP", Bytes("pictures")}});
+    const std::string path = folder.Write(name, bytes);
+    const DatDirectory opened = ReadDatDirectory(path);
+    const std::string bad = folder.Write("b\x1B" + name, std::vector<std::uint8_t>(4, 0));
+    bytes.resize(bytes.size() - 3);
+    const std::string cut = folder.Write("cut" + name, bytes);
+    const struct {
+        std::function<void()> Run;
+        std::string Message;
+    } cases[] = {
+        {[&] { folder.Write(name, BuildArchiveBytes({})); RequireUnchangedArchive(InputFile(path), opened, "extract"); },
+         shown + ": the archive has changed since it was opened; open it again, then extract"},
+        {[&] { ReadDatDirectory(bad); }, folder.File("b\\x1Bx\\x1B]0;X\\x07\\x0AY.DAT") + ": the record count 0 is out of range (1 to 32768)"},
+        {[&] { PlaceOfEntry(opened, 5, path); }, shown + ": there is no entry number 5"},
+        {[&] { ReadEntryData(InputFile(cut), opened, 0); },
+         folder.File("cutx\\x1B]0;X\\x07\\x0AY.DAT") + ": the file ends inside entry \\x1B[2J.SHP"},
+        {[&] { throw QuilmarkError(ArchiveNotFoundMessage(path)); }, shown + " is not found"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ErrorMessageOf(c.Run), c.Message);
 }
 
 }  // namespace

@@ -98,6 +98,11 @@ TEST(ShownText, ControlCharactersAndBrokenUtf8AreEscaped) {
     for (const Case& c : cases) {
         EXPECT_EQ(quilmark::ShownName(c.Text), c.Name) << c.Text;
         EXPECT_EQ(quilmark::ShownMessage(c.Text), c.Message) << c.Text;
+        // A name escaped where it is put in a message, and the message escaped where it is shown,
+        // come out as escaped once: nothing is escaped twice.
+        EXPECT_EQ(quilmark::ShownMessage(c.Name), c.Name) << c.Text;
+        EXPECT_EQ(quilmark::ShownName(c.Name), c.Name) << c.Text;
+        EXPECT_EQ(quilmark::ShownMessage(c.Message), c.Message) << c.Text;
     }
 }
 

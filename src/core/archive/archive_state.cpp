@@ -2,10 +2,11 @@
 
 #include "shared/file_system.h"
 #include "shared/quilmark_error.h"
+#include "shared/shown_text.h"
 
 namespace quilmark {
 
-std::string ArchiveNotFoundMessage(const std::string& datPath) { return datPath + " is not found"; }
+std::string ArchiveNotFoundMessage(const std::string& datPath) { return ShownName(datPath) + " is not found"; }
 
 std::int32_t PaletteEntryOffset(const DatDirectory& directory) {
     std::int32_t offset = 0;

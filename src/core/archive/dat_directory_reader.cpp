@@ -5,6 +5,7 @@
 
 #include "shared/binary_file.h"
 #include "shared/quilmark_error.h"
+#include "shared/shown_text.h"
 
 namespace quilmark {
 
@@ -18,12 +19,12 @@ DatDirectory ReadDatDirectory(const InputFile& archive) {
     // One read covers the largest directory the format allows; DecodeDirectory checks the rest.
     const auto wanted = static_cast<std::size_t>(
         std::min<std::int64_t>(archive.Size(), FirstDataOffset(kMaxRecordCount)));
-    return DecodeDirectory(archive.ReadRange(0, wanted), archive.Size(), archive.Path());
+    return DecodeDirectory(archive.ReadRange(0, wanted), archive.Size(), ShownName(archive.Path()));
 }
 
 void RequireUnchangedArchive(const InputFile& archive, const DatDirectory& directory, const std::string& action) {
     if (ReadDatDirectory(archive) != directory) {
-        throw QuilmarkError(archive.Path() + ": the archive has changed since it was opened; open it again, then " +
+        throw QuilmarkError(ShownName(archive.Path()) + ": the archive has changed since it was opened; open it again, then " +
                             action);
     }
 }

@@ -57,8 +57,8 @@ std::vector<std::uint8_t> EncodeDirectory(const DatDirectory& directory) {
 }
 
 DatDirectory DecodeDirectory(std::span<const std::uint8_t> bytes, std::int64_t archiveLength,
-                             const std::string& archiveName) {
-    const auto refuse = [&](const std::string& problem) { return QuilmarkError(archiveName + ": " + problem); };
+                             const std::string& shownName) {
+    const auto refuse = [&](const std::string& problem) { return QuilmarkError(shownName + ": " + problem); };
     if (bytes.size() < kRecordCountSize) {
         throw refuse("too short to be an archive (" + CountOf(archiveLength, "byte", "bytes") + ")");
     }

@@ -65,8 +65,9 @@ NameField StoredName(std::string_view latin1FileName);
 std::vector<std::uint8_t> EncodeDirectory(const DatDirectory& directory);
 
 // Decodes the record count and the records from the first bytes of an archive, and checks them
-// against the archive's length. Throws QuilmarkError naming `archiveName` and the problem.
+// against the archive's length. Throws QuilmarkError naming `shownName` (the archive as messages
+// show it, escaped) and the problem.
 DatDirectory DecodeDirectory(std::span<const std::uint8_t> directoryBytes, std::int64_t archiveLength,
-                             const std::string& archiveName);
+                             const std::string& shownName);
 
 }  // namespace quilmark

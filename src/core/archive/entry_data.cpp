@@ -10,7 +10,7 @@ namespace quilmark {
 
 EntryPlace PlaceOfEntry(const DatDirectory& directory, int index, const std::string& archivePath) {
     if (index < 0 || index + 1 >= directory.RecordCount) {
-        throw QuilmarkError(archivePath + ": there is no entry number " + std::to_string(index));
+        throw QuilmarkError(ShownName(archivePath) + ": there is no entry number " + std::to_string(index));
     }
     const DatEntry& entry = directory.Entries[static_cast<std::size_t>(index)];
     return {entry.Offset, std::max<std::int64_t>(EntrySize(directory, index), 0)};
@@ -25,7 +25,7 @@ std::vector<std::uint8_t> ReadEntryData(const InputFile& archive, const DatDirec
     const EntryPlace place = PlaceOfEntry(directory, index, archive.Path());
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(place.Size));
     const DatEntry& entry = directory.Entries[static_cast<std::size_t>(index)];
-    archive.ReadExactlyAt(place.Offset, bytes, "entry " + Latin1ToUtf8(ListText(entry)));
+    archive.ReadExactlyAt(place.Offset, bytes, "entry " + ShownName(Latin1ToUtf8(ListText(entry))));
     return bytes;
 }
 

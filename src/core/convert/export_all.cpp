@@ -63,7 +63,7 @@ EntryOutcome RunJob(const InputFile& archive, const SpritePalette& palette, cons
     } catch (const std::bad_alloc&) {
         outcome.Failure = job.Job.Description + ": not enough memory to export it";
     } catch (const std::exception& error) {
-        outcome.Failure = job.Job.Description + ": " + error.what();
+        outcome.Failure = job.Job.Description + ": " + ShownName(error.what());
     }
     return outcome;
 }

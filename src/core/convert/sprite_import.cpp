@@ -30,7 +30,7 @@ class PictureImporter {
 public:
     PictureImporter(const SpriteManifest& manifest, const std::string& manifestPath, ColourMatching matching)
         : manifest_(manifest),
-          manifestPath_(manifestPath),
+          shownManifest_(ShownName(manifestPath)),
           folder_(FolderOf(manifestPath)),
           matching_(matching),
           colours_(manifest.Colours.value_or(BuiltinPalette())) {}
@@ -93,7 +93,7 @@ private:
     }
 
     [[noreturn]] void FailInManifest(const std::string& problem) const {
-        throw QuilmarkError(manifestPath_ + ": " + where_ + ": " + problem);
+        throw QuilmarkError(shownManifest_ + ": " + where_ + ": " + problem);
     }
 
     void FromHeaderFields(const ManifestPicture& picture, EncodedPicture& encoded) const {
@@ -112,7 +112,7 @@ private:
         const PngPicture png = ReadPng(path, kMaxPictureSide);
         if ((picture.Cols && *picture.Cols + 1 != png.Width) || (picture.Rows && *picture.Rows + 1 != png.Height)) {
             throw QuilmarkError(shownPath + ": the picture is " + std::to_string(png.Width) + " x " +
-                                std::to_string(png.Height) + " pixels, but " + where_ + " of " + manifestPath_ +
+                                std::to_string(png.Height) + " pixels, but " + where_ + " of " + shownManifest_ +
                                 " is " + std::to_string(picture.Cols.value_or(png.Width - 1) + 1) + " x " +
                                 std::to_string(picture.Rows.value_or(png.Height - 1) + 1) + " (cols + 1 x rows + 1)");
         }
@@ -147,7 +147,7 @@ private:
             const auto [column, row] = FirstPaintedOutside(surface, header);
             throw QuilmarkError(shownPath + ": pixel (" + std::to_string(column) + ", " + std::to_string(row) +
                                 ") is painted, but lies outside the data rectangle of " + where_ + " of " +
-                                manifestPath_ + " (columns " + std::to_string(header.ColStart) + " to " +
+                                shownManifest_ + " (columns " + std::to_string(header.ColStart) + " to " +
                                 std::to_string(header.ColEnd) + ", rows " + std::to_string(header.RowStart) + " to " +
                                 std::to_string(header.RowEnd) + ")");
         }
@@ -176,7 +176,7 @@ private:
     }
 
     const SpriteManifest& manifest_;
-    const std::string& manifestPath_;
+    const std::string shownManifest_;
     const std::string folder_;
     const ColourMatching matching_;
     Palette colours_{};
@@ -276,33 +276,28 @@ std::string ImportedMessage(const std::string& outputPath, const ImportReport& r
 ImportReport ImportSprite(const std::string& manifestPath, const std::string& outputPath, ColourMatching matching,
                           ProgressWindow& progress) {
     ToolProgress run(progress, "Quilmark - Import", "Quilmark - ");
-    try {
-        const SpriteManifest manifest = ReadManifest(manifestPath);
-        RefuseOutputOverInput(outputPath, manifestPath, PngFilesOf(manifest, manifestPath));
+    const SpriteManifest manifest = ReadManifest(manifestPath);
+    RefuseOutputOverInput(outputPath, manifestPath, PngFilesOf(manifest, manifestPath));
 
-        ReplacingFile output(outputPath, ReplaceMode::ThroughTemporary, std::size_t{1} << 16);
-        const int count = static_cast<int>(manifest.Pictures.size());
-        StreamedShpEntry entry(output, count, manifest.Tag.value_or(kDefaultShpTag));
-        PictureImporter importer(manifest, manifestPath, matching);
-        ImportReport report;
-        for (int number = 1; number <= count; ++number) {
-            const ManifestPicture& picture = manifest.Pictures[static_cast<std::size_t>(number - 1)];
-            if (picture.File) {
-                progress.SetMessage("Reading " + ShownName(*picture.File) + " (picture " + std::to_string(number) +
-                                    " of " + std::to_string(count) + ")");
-                progress.RepaintNow();
-            }
-            entry.Add(importer.Import(picture, number, kMaxEntryBytes - entry.Size(), report.ColourChanges));
+    ReplacingFile output(outputPath, ReplaceMode::ThroughTemporary, std::size_t{1} << 16);
+    const int count = static_cast<int>(manifest.Pictures.size());
+    StreamedShpEntry entry(output, count, manifest.Tag.value_or(kDefaultShpTag));
+    PictureImporter importer(manifest, manifestPath, matching);
+    ImportReport report;
+    for (int number = 1; number <= count; ++number) {
+        const ManifestPicture& picture = manifest.Pictures[static_cast<std::size_t>(number - 1)];
+        if (picture.File) {
+            progress.SetMessage("Reading " + ShownName(*picture.File) + " (picture " + std::to_string(number) +
+                                " of " + std::to_string(count) + ")");
+            progress.RepaintNow();
         }
-        entry.WriteTable();
-        output.Commit(false);
-        report.Pictures = count;
-        report.Bytes = entry.Size();
-        return report;
-    } catch (const QuilmarkError& error) {
-        // Names from the manifest may hold anything; the message shows them escaped.
-        throw QuilmarkError(ShownMessage(error.what()));
+        entry.Add(importer.Import(picture, number, kMaxEntryBytes - entry.Size(), report.ColourChanges));
     }
+    entry.WriteTable();
+    output.Commit(false);
+    report.Pictures = count;
+    report.Bytes = entry.Size();
+    return report;
 }
 
 }  // namespace quilmark

@@ -10,6 +10,7 @@
 #include "shared/latin1_text.h"
 #include "shared/little_endian.h"
 #include "shared/quilmark_error.h"
+#include "shared/shown_text.h"
 
 namespace quilmark {
 
@@ -95,7 +96,7 @@ std::string PictureLine(const ManifestPicture& picture) {
 // Reading: every failure names the manifest, and the picture where there is one.
 class ManifestReader {
 public:
-    explicit ManifestReader(const std::string& path) : path_(path) {}
+    explicit ManifestReader(const std::string& path) : shownPath_(ShownName(path)) {}
 
     SpriteManifest Read(const Json& root) {
         if (!root.is_object()) Fail("", "must hold one JSON object, not " + TypeName(root));
@@ -123,7 +124,7 @@ public:
 
 private:
     [[noreturn]] void Fail(const std::string& where, const std::string& problem) const {
-        throw QuilmarkError(path_ + ": " + (where.empty() ? "" : where + ": ") + problem);
+        throw QuilmarkError(shownPath_ + ": " + (where.empty() ? "" : where + ": ") + problem);
     }
     [[noreturn]] void Unknown(const std::string& name) const {
         Fail(where_, "has the key " + Json(name).dump() + ", which a manifest does not have");
@@ -242,7 +243,7 @@ private:
         return picture;
     }
 
-    const std::string& path_;
+    const std::string shownPath_;
     std::string where_;
 };
 
@@ -319,7 +320,7 @@ std::string ManifestText(const SpriteManifest& manifest) {
 SpriteManifest ParseManifest(const std::string& text, const std::string& manifestPath) {
     const Json::parser_callback_t limitNesting = [&](int depth, Json::parse_event_t, Json&) {
         if (depth > kMaxNesting) {
-            throw QuilmarkError(manifestPath + ": is no manifest: its values nest more than " +
+            throw QuilmarkError(ShownName(manifestPath) + ": is no manifest: its values nest more than " +
                                 std::to_string(kMaxNesting) + " deep");
         }
         return true;
@@ -329,7 +330,7 @@ SpriteManifest ParseManifest(const std::string& text, const std::string& manifes
         root = Json::parse(text, limitNesting);
     } catch (const Json::exception& error) {
         // Syntax errors, and numbers that no integer or double can hold.
-        throw QuilmarkError(manifestPath + ": is not valid JSON: " + WithoutExceptionId(error.what()));
+        throw QuilmarkError(ShownName(manifestPath) + ": is not valid JSON: " + ShownName(WithoutExceptionId(error.what())));
     }
     return ManifestReader(manifestPath).Read(root);
 }
@@ -337,7 +338,7 @@ SpriteManifest ParseManifest(const std::string& text, const std::string& manifes
 SpriteManifest ReadManifest(const std::string& manifestPath) {
     const InputFile file(manifestPath);
     if (file.Size() > kMaxManifestBytes) {
-        throw QuilmarkError(manifestPath + ": is larger than the " + std::to_string(kMaxManifestBytes >> 20) +
+        throw QuilmarkError(ShownName(manifestPath) + ": is larger than the " + std::to_string(kMaxManifestBytes >> 20) +
                             " MiB a manifest may have");
     }
     const std::vector<std::uint8_t> bytes = file.ReadRange(0, static_cast<std::size_t>(file.Size()));

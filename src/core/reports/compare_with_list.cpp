@@ -9,6 +9,7 @@
 #include "shared/latin1_text.h"
 #include "shared/number_forms.h"
 #include "shared/quilmark_error.h"
+#include "shared/shown_text.h"
 
 namespace quilmark {
 namespace {
@@ -33,7 +34,7 @@ std::vector<std::string> ReadShipList(const std::string& path) {
     bool afterReturn = false;   // the last byte was a carriage return, whose line feed may follow
     const auto endLine = [&] {
         if (lines.size() == static_cast<std::size_t>(kMaxShipListLines)) {
-            throw QuilmarkError(path + ": the list has more than " + std::to_string(kMaxShipListLines) +
+            throw QuilmarkError(ShownName(path) + ": the list has more than " + std::to_string(kMaxShipListLines) +
                                 " lines, more than an archive can hold");
         }
         lines.push_back(std::move(line));
@@ -56,7 +57,7 @@ std::vector<std::string> ReadShipList(const std::string& path) {
                 endLine();
             } else {
                 if (line.size() == kMaxShipListLineBytes) {
-                    throw QuilmarkError(path + ": line " + std::to_string(lines.size() + 1) + " is longer than " +
+                    throw QuilmarkError(ShownName(path) + ": line " + std::to_string(lines.size() + 1) + " is longer than " +
                                         std::to_string(kMaxShipListLineBytes) +
                                         " bytes; a list holds one entry name per line");
                 }
@@ -66,7 +67,7 @@ std::vector<std::string> ReadShipList(const std::string& path) {
         }
     }
     if (lineOpen) endLine();
-    if (lines.empty()) throw QuilmarkError(path + ": the list is empty; it holds no line to compare");
+    if (lines.empty()) throw QuilmarkError(ShownName(path) + ": the list is empty; it holds no line to compare");
     return lines;
 }
 
@@ -135,7 +136,7 @@ void CompareWithList(const DatDirectory& directory, const std::string& listPath,
         const std::vector<std::string> shipList = ReadShipList(listPath);
         ReplaceWithLines(reportPath, ComparisonReportLines(ListTexts(directory), shipList));
     } catch (const std::bad_alloc&) {
-        throw QuilmarkError(listPath + ": not enough memory to compare the archive with this list; " + reportPath +
+        throw QuilmarkError(ShownName(listPath) + ": not enough memory to compare the archive with this list; " + ShownName(reportPath) +
                             " was not written");
     }
 }

@@ -1,6 +1,7 @@
 #include "reports/file_list_report.h"
 
 #include "reports/lines_file.h"
+#include "shared/shown_text.h"
 
 namespace quilmark {
 
@@ -11,7 +12,7 @@ bool SaveFileList(const DatDirectory& directory, const std::string& path) {
 }
 
 std::string FileListSavedMessage(const std::string& fileName) {
-    return "A list of all files in panzer2.dat are saved in " + fileName;
+    return "A list of all files in panzer2.dat are saved in " + ShownName(fileName);
 }
 
 }  // namespace quilmark

@@ -51,7 +51,8 @@ public:
     // the end read nothing.
     std::size_t ReadAt(std::int64_t offset, std::span<std::uint8_t> buffer) const;
 
-    // Reads exactly buffer.size() bytes at offset or throws, naming what was being read.
+    // Reads exactly buffer.size() bytes at offset or throws, naming what was being read (as
+    // messages show it: names in it escaped).
     void ReadExactlyAt(std::int64_t offset, std::span<std::uint8_t> buffer, const std::string& what) const;
 
     std::vector<std::uint8_t> ReadRange(std::int64_t offset, std::size_t count) const;

@@ -8,6 +8,7 @@
 
 #include "shared/binary_file.h"
 #include "shared/quilmark_error.h"
+#include "shared/shown_text.h"
 #include "sprite/colour_surface.h"
 
 namespace quilmark {
@@ -55,7 +56,7 @@ public:
         readSize_ = std::min(2 * readSize_, kReadBufferSize);
         const std::size_t got = file_.ReadAt(next_, std::span<std::uint8_t>(buffer_.data() + kept, wanted));
         // The range was checked against the file when it was opened; a shorter file was cut since.
-        if (got != wanted) throw QuilmarkError(file_.Path() + ": the file ends inside " + what_);
+        if (got != wanted) throw QuilmarkError(ShownName(file_.Path()) + ": the file ends inside " + what_);
         next_ += static_cast<std::int64_t>(got);
         window.Count += got;
         return window;

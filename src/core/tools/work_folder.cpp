@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "shared/shown_text.h"
+
 namespace quilmark {
 namespace {
 
@@ -49,12 +51,12 @@ WorkFolderVerdict CheckWorkFolder(const std::string& workFolder, const std::stri
 
 std::string ExtractionFolderRefusedMessage(const std::string& workFolder) {
     return std::string("You must have a special folder for extracting files.\r\n") + kRootOrProgramFolderLine +
-           "\r\nCurrent Folder = " + workFolder;
+           "\r\nCurrent Folder = " + ShownName(workFolder);
 }
 
 std::string BuildFolderRefusedMessage(const std::string& workFolder) {
     return std::string("You must have a special folder for the files that is used for making Panzer2.dat.\r\n") +
-           kRootOrProgramFolderLine + "\r\nCurrent Folder = " + workFolder;
+           kRootOrProgramFolderLine + "\r\nCurrent Folder = " + ShownName(workFolder);
 }
 
 }  // namespace quilmark
