@@ -11,6 +11,7 @@
 #include "convert/png_reader.h"
 #include "convert/sprite_export.h"
 #include "convert/sprite_manifest.h"
+#include "error_message.h"
 #include "recording_progress_window.h"
 #include "scratch_folder.h"
 #include "sprite_fixtures.h"
@@ -245,6 +246,21 @@ TEST(ExportAllSprites, EveryEntryGoesOnWhateverAnotherDoes) {
     EXPECT_EQ(progress.Starting("caption").front(), "caption Quilmark - Export All Sprites");
     EXPECT_EQ(progress.Starting("value total").back(), "value total 5");
     EXPECT_EQ(progress.calls.back(), "hide");
+}
+
+TEST(ExportAllSprites, AFileWhereAFolderGoesIsNotAFolder) {
+    const testing::ScratchFolder scratch;
+    const std::string path = scratch.Write("PANZER2.DAT", BuildArchiveBytes({{"E.SHP", BuildShpEntry({Row(3, {1})})}}));
+    ArchiveState archive;
+    LoadBuiltinPalette(archive.Palette);
+    OpenArchive(archive, path);
+    const testing::ScratchFolder out;
+    const std::string file = out.Write("E", "a file");
+    testing::RecordingProgressWindow progress;
+    EXPECT_EQ(ExportAllSprites(archive, out.Path(), false, progress, 1).Failures,
+              std::vector<std::string>{file + " is not a folder"});
+    EXPECT_EQ(testing::ErrorMessageOf([&] { ExportAllSprites(archive, file, false, progress, 1); }),
+              file + " is not a folder");
 }
 
 // A system that starts only so many threads: the export is done all the same, by the threads it

@@ -45,7 +45,7 @@ void MakeEntryFolder(const std::string& path) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) == 0) {
         if (S_ISLNK(info.st_mode)) throw QuilmarkError(ShownName(path) + ": is a link; export writes only into folders");
-        if (!S_ISDIR(info.st_mode)) throw QuilmarkError(ShownName(path) + ": is there and is no folder");
+        if (!S_ISDIR(info.st_mode)) throw QuilmarkError(NotAFolderMessage(path));
         return;
     }
     if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) {
@@ -189,7 +189,7 @@ ExportAllResult ExportAllSprites(const ArchiveState& archive, const std::string&
     ToolProgress run(progress, "Quilmark - Export All Sprites", "Quilmark - ");
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        throw QuilmarkError(ShownName(folder) + ": is no folder");
+        throw QuilmarkError(NotAFolderMessage(folder));
     }
     const InputFile file(archive.DatPath);
     ExportAllResult result;

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "shared/file_system.h"
 #include "shared/quilmark_error.h"
 #include "shared/shown_text.h"
 
@@ -17,8 +18,6 @@ std::string SystemErrorText(int errorNumber) {
     if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
     return text;
 }
-
-std::string NotAFileMessage(const std::string& path) { return ShownName(path) + " is not a file"; }
 
 InputFile::InputFile(std::string path) : path_(std::move(path)) {
     // Without O_NONBLOCK, opening a FIFO waits for a writer, for ever; its kind is known only

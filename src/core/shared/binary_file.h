@@ -67,7 +67,4 @@ private:
 // Text of errno, for messages.
 std::string SystemErrorText(int errorNumber);
 
-// "<path> is not a file": what every reader says of a FIFO, device, socket or folder given as a file.
-std::string NotAFileMessage(const std::string& path);
-
 }  // namespace quilmark

@@ -13,6 +13,10 @@
 
 namespace quilmark {
 
+std::string NotAFileMessage(const std::string& path) { return ShownName(path) + " is not a file"; }
+
+std::string NotAFolderMessage(const std::string& path) { return ShownName(path) + " is not a folder"; }
+
 bool FileExists(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);

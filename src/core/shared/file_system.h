@@ -8,6 +8,11 @@
 
 namespace quilmark {
 
+// "<path> is not a file": what every reader says of a FIFO, device, socket or folder given as a
+// file; and "<path> is not a folder", of anything else where a folder is wanted.
+std::string NotAFileMessage(const std::string& path);
+std::string NotAFolderMessage(const std::string& path);
+
 // The four things the program asks of the file system besides reading and writing.
 
 // True when path names an existing regular file (a folder is not a file).

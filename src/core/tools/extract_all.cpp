@@ -7,6 +7,7 @@
 
 #include "archive/dat_directory_reader.h"
 #include "shared/binary_file.h"
+#include "shared/file_system.h"
 #include "shared/latin1_text.h"
 #include "shared/number_forms.h"
 #include "shared/quilmark_error.h"
@@ -64,7 +65,7 @@ void RequireFolder(const std::string& workFolder) {
     if (::stat(workFolder.c_str(), &info) != 0) {
         throw QuilmarkError(ShownName(workFolder) + ": cannot open the folder: " + SystemErrorText(errno));
     }
-    if (!S_ISDIR(info.st_mode)) throw QuilmarkError(ShownName(workFolder) + ": is not a folder");
+    if (!S_ISDIR(info.st_mode)) throw QuilmarkError(NotAFolderMessage(workFolder));
 }
 
 // Why the file at outputPath must not be replaced by an entry: it is the archive being read (under

@@ -10,6 +10,7 @@
 #include "archive/archive_path.h"
 #include "shared/file_system.h"
 #include "shared/latin1_text.h"
+#include "shared/shown_text.h"
 #include "shell/display_text.h"
 #include "shell/drive_list.h"
 #include "shell/file_list.h"
@@ -131,7 +132,7 @@ void Form2::ReadArchive(const std::string& datPath) {
         OpenArchive(module1_, datPath,
                     [&lines](int, std::int32_t, const std::string& listText) { lines << FromLatin1(listText); });
     } catch (const std::bad_alloc&) {
-        messages_.ShowMessage(datPath + ": not enough memory to open it");
+        messages_.ShowMessage(ShownName(datPath) + ": not enough memory to open it");
         CloseDialog();
         return;
     } catch (const std::exception& error) {

@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include "shared/binary_file.h"
+#include "shared/file_system.h"
 #include "shared/quilmark_error.h"
+#include "shared/shown_text.h"
 #include "shell/display_text.h"
 
 namespace quilmark::gui {
@@ -42,9 +44,9 @@ std::string Normalised(const std::string& path) {
 }
 
 void CheckReadableFolder(const std::string& path) {
-    if (!QFileInfo(FromUtf8(path)).isDir()) throw QuilmarkError(path + ": is not a folder");
+    if (!QFileInfo(FromUtf8(path)).isDir()) throw QuilmarkError(NotAFolderMessage(path));
     if (::access(QFile::encodeName(FromUtf8(path)).constData(), R_OK | X_OK) != 0) {
-        throw QuilmarkError(path + ": cannot read the folder: " + SystemErrorText(errno));
+        throw QuilmarkError(ShownName(path) + ": cannot read the folder: " + SystemErrorText(errno));
     }
 }
 
