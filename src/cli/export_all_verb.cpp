@@ -44,8 +44,9 @@ void RunExportAll(const ExportAllOptions& options, const VerbOutput& output) {
     for (const std::string& note : result.Notes) PrintNote(output.Err, note);
     for (const std::string& failure : result.Failures) PrintNote(output.Err, failure);
     if (result.FailedEntries > 0) throw QuilmarkError(EntriesNotExportedMessage(options.Archive, result));
-    PrintLine(output.Out, ShownName(options.Folder) + ": " + CountOf(result.SpriteEntries, "sprite entry", "sprite entries") +
-                              ", " + CountOf(result.FilesWritten, "PNG file", "PNG files"));
+    PrintLine(output.Out, ShownName(options.Folder) + ": " +
+                              CountOf(result.SpriteEntries, "sprite entry", "sprite entries") + ", " +
+                              CountOf(result.FilesWritten, "PNG file", "PNG files"));
 }
 
 }  // namespace

@@ -24,8 +24,8 @@ DatDirectory ReadDatDirectory(const InputFile& archive) {
 
 void RequireUnchangedArchive(const InputFile& archive, const DatDirectory& directory, const std::string& action) {
     if (ReadDatDirectory(archive) != directory) {
-        throw QuilmarkError(ShownName(archive.Path()) + ": the archive has changed since it was opened; open it again, then " +
-                            action);
+        throw QuilmarkError(ShownName(archive.Path()) +
+                            ": the archive has changed since it was opened; open it again, then " + action);
     }
 }
 

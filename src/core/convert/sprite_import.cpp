@@ -11,8 +11,8 @@
 #include "shared/number_forms.h"
 #include "shared/quilmark_error.h"
 #include "shared/shown_text.h"
-#include "tools/replacing_file.h"
 #include "sprite/shp_encoder.h"
+#include "tools/replacing_file.h"
 #include "tools/tool_progress.h"
 
 namespace quilmark {

@@ -330,7 +330,8 @@ SpriteManifest ParseManifest(const std::string& text, const std::string& manifes
         root = Json::parse(text, limitNesting);
     } catch (const Json::exception& error) {
         // Syntax errors, and numbers that no integer or double can hold.
-        throw QuilmarkError(ShownName(manifestPath) + ": is not valid JSON: " + ShownName(WithoutExceptionId(error.what())));
+        throw QuilmarkError(ShownName(manifestPath) + ": is not valid JSON: " +
+                            ShownName(WithoutExceptionId(error.what())));
     }
     return ManifestReader(manifestPath).Read(root);
 }

@@ -136,8 +136,8 @@ void CompareWithList(const DatDirectory& directory, const std::string& listPath,
         const std::vector<std::string> shipList = ReadShipList(listPath);
         ReplaceWithLines(reportPath, ComparisonReportLines(ListTexts(directory), shipList));
     } catch (const std::bad_alloc&) {
-        throw QuilmarkError(ShownName(listPath) + ": not enough memory to compare the archive with this list; " + ShownName(reportPath) +
-                            " was not written");
+        throw QuilmarkError(ShownName(listPath) + ": not enough memory to compare the archive with this list; " +
+                            ShownName(reportPath) + " was not written");
     }
 }
 

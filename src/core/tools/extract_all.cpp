@@ -86,12 +86,10 @@ std::string EntryProgressText(const std::string& outputPath, int number, int tot
 
 void AppendEntryList(std::string& message, const std::string& heading, const std::vector<SkippedEntry>& entries) {
     std::vector<std::string> lines;
-    for (std::size_t k = 0; k < std::min(entries.size(), kLinesNamed); ++k) {
-        const SkippedEntry& entry = entries[k];
+    for (const SkippedEntry& entry : entries) {
         lines.push_back("File number: " + SignPadded(entry.Number) + " \"" + ShownName(entry.FileName) + "\"" +
                         (entry.Reason.empty() ? "" : ": " + entry.Reason));
     }
-    lines.resize(entries.size());  // the rest are only counted
     AppendNamedList(message, heading, lines);
 }
 

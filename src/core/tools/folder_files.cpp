@@ -67,7 +67,8 @@ FolderListing ListFolderFiles(const std::string& folder) {
         if (::fstatat(folderDescriptor, item->d_name, &info, 0) != 0) {
             const int error = errno;
             if ((error == ENOENT || error == ELOOP) && isLink()) {
-                leaveOut(error == ENOENT ? "it is a link that leads nowhere" : "it is a link that leads round in a circle");
+                leaveOut(error == ENOENT ? "it is a link that leads nowhere"
+                                         : "it is a link that leads round in a circle");
                 continue;
             }
             if (error == ENOENT) continue;

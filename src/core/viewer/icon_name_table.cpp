@@ -66,7 +66,9 @@ IconNameTable LoadIconNames(const std::string& appFolder) {
             line += c;
         }
     }
-    if (lineStarted && lineNumber < kIconNameSlots) StoreLine(table, ++lineNumber, lineTooLong ? std::string_view() : line);
+    if (lineStarted && lineNumber < kIconNameSlots) {
+        StoreLine(table, ++lineNumber, lineTooLong ? std::string_view() : line);
+    }
     return table;
 }
 
