@@ -1,26 +1,37 @@
 // Export of sprite entries to PNG and import back: export-all of an archive of 20000 pictures on
-// all cores beside one core, import of all its manifests, and one picture's export beside libspng
-// alone encoding the same indexed PNG in memory (the floor: the PNG encoder).
+// all cores beside one core, import of all its manifests, and single entries' export beside two
+// floors, per picture:
+// - libspng alone encoding the same indexed PNGs into memory, with the exporter's compression
+//   settings; that it gives the very bytes of export's files is checked before timing;
+// - the same, each PNG then written to a new file with a plain open, write and close: on a disk
+//   file system creating a small file costs about as much as encoding a small PNG, and export
+//   cannot write its pictures without creating their files.
+// What export does beyond the second floor: each file written whole or not at all (an unnamed
+// temporary file, named once complete), decoding the pictures, and one manifest per entry (a
+// second file for an entry of one picture).
 //
 // Run on a quiet machine: the all-core figure shares the cores with whatever else runs.
 #include <benchmark/benchmark.h>
 
 #include <spng.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 
 #include "archive/dat_writer.h"
 #include "bench_support.h"
 #include "convert/export_all.h"
+#include "convert/export_names.h"
 #include "convert/png_writer.h"
 #include "convert/sprite_export.h"
 #include "convert/sprite_import.h"
 #include "shared/binary_file.h"
-#include "sprite/shp_entry_reader.h"
 #include "tools/replacing_file.h"
 #include "tools/demo_sprites.h"
 
@@ -112,81 +123,174 @@ void BM_ImportAll(benchmark::State& state) {
     state.counters["pictures/s"] = benchmark::Counter(kPictures, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// The entries of one picture: the landscape, or the tank's first frame.
-int OnePictureEntry(bool large) { return large ? 0 : 1; }
+// Single entries: the landscape (one picture of 620 x 480), the tank's first frame (one of
+// 64 x 64), a tank entry (32 of 64 x 64) and a marker entry (360 of 24 x 24).
+struct SingleEntry {
+    int Index;
+    const char* Label;
+};
+const SingleEntry kSingleEntries[] = {{0, "1 picture of 620 x 480"},
+                                      {1, "1 picture of 64 x 64"},
+                                      {2, "32 pictures of 64 x 64"},
+                                      {2 + kTankEntries, "360 pictures of 24 x 24"}};
 
-void BM_ExportOnePicture(benchmark::State& state) {
+const SingleEntry& EntryOf(const benchmark::State& state) { return kSingleEntries[state.range(0)]; }
+
+SpriteExportJob JobOf(const SingleEntry& entry) {
     const ArchiveState& archive = Files().State();
-    const int index = OnePictureEntry(state.range(0) != 0);
-    const InputFile file(archive.DatPath);
-    fs::create_directories(Files().Output());
-    const SpriteExportJob job{PlaceOfEntry(archive.DatDirectory, index, archive.DatPath), "P.SHP", "P.SHP",
-                              Files().Output().string(), "P", false};
-    const SpritePalette palette = PaletteOf(archive);
-    for (auto _ : state) {
-        ExportSpriteEntry(file, palette, job);
-        state.PauseTiming();
-        fs::remove(Files().Output() / "P.json");
-        fs::remove(Files().Output() / "P_0001.png");
-        state.ResumeTiming();
-    }
+    const fs::path folder = Files().Output() / ("entry" + std::to_string(entry.Index));
+    fs::create_directories(folder);
+    return {PlaceOfEntry(archive.DatDirectory, entry.Index, archive.DatPath), "P.SHP", "P.SHP", folder.string(), "P", false};
 }
 
-// libspng alone: the same picture's indices, palette and tRNS, encoded into memory.
-void BM_LibspngAlone(benchmark::State& state) {
+void RemoveFilesIn(const std::string& folder) {
+    for (const auto& item : fs::directory_iterator(folder)) fs::remove(item.path());
+}
+
+// Per picture, so that an entry of many pictures compares with the floor of one.
+void CountPictures(benchmark::State& state, std::size_t pictures) {
+    state.counters["per_picture"] = benchmark::Counter(static_cast<double>(pictures),
+                                                       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.SetLabel(EntryOf(state).Label);
+}
+
+// The whole export of one entry: its PNG files and its manifest, each a new file.
+void BM_ExportEntry(benchmark::State& state) {
     const ArchiveState& archive = Files().State();
     const InputFile file(archive.DatPath);
-    const ShpEntryReader reader(file, PlaceOfEntry(archive.DatDirectory, OnePictureEntry(state.range(0) != 0), archive.DatPath), "P");
-    const PictureHeader header = *reader.Header(1);
-    IndexedSurface picture(header.Cols + 1, header.Rows + 1);
-    reader.Decode(1, header, picture);
-    std::vector<std::uint8_t> image(static_cast<std::size_t>(picture.Width()) * static_cast<std::size_t>(picture.Height()));
-    for (int row = 0; row < picture.Height(); ++row) {
-        for (int column = 0; column < picture.Width(); ++column) {
-            image[static_cast<std::size_t>(row * picture.Width() + column)] =
-                picture.Painted(column, row) ? picture.Index(column, row) : 255;
-        }
-    }
-    spng_plte plte{};
-    plte.n_entries = 256;
-    for (std::size_t i = 0; i < 256; ++i) {
-        const ColourValue colour = archive.Palette[i];
-        plte.entries[i] = {static_cast<std::uint8_t>(RedOf(colour)), static_cast<std::uint8_t>(GreenOf(colour)),
-                           static_cast<std::uint8_t>(BlueOf(colour)), 255};
-    }
-    const int windowBits = CompressionWindowBits({picture.Width(), picture.Height(), PngColours::Indexed, {}, {}});
-    spng_trns trns{};
-    trns.n_type3_entries = 256;
-    for (std::size_t i = 0; i < 255; ++i) trns.type3_alpha[i] = 255;
+    const SpriteExportJob job = JobOf(EntryOf(state));
+    const SpritePalette palette = PaletteOf(archive);
+    RemoveFilesIn(job.Folder);
+    int pictures = 0;
     for (auto _ : state) {
-        const std::unique_ptr<spng_ctx, void (*)(spng_ctx*)> context(spng_ctx_new(SPNG_CTX_ENCODER), spng_ctx_free);
-        spng_set_option(context.get(), SPNG_ENCODE_TO_BUFFER, 1);
-        spng_ihdr ihdr{};
-        ihdr.width = static_cast<std::uint32_t>(picture.Width());
-        ihdr.height = static_cast<std::uint32_t>(picture.Height());
-        ihdr.bit_depth = 8;
-        ihdr.color_type = SPNG_COLOR_TYPE_INDEXED;
-        spng_set_ihdr(context.get(), &ihdr);
-        spng_set_plte(context.get(), &plte);
-        spng_set_trns(context.get(), &trns);
-        spng_set_option(context.get(), SPNG_FILTER_CHOICE, SPNG_DISABLE_FILTERING);
-        spng_set_option(context.get(), SPNG_IMG_WINDOW_BITS, windowBits);
-        if (spng_encode_image(context.get(), image.data(), image.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE) != 0) {
-            state.SkipWithError("libspng failed");
-        }
-        std::size_t length = 0;
-        int error = 0;
-        std::free(spng_get_png_buffer(context.get(), &length, &error));
-        benchmark::DoNotOptimize(length);
+        pictures = ExportSpriteEntry(file, palette, job).FilesWritten;
+        state.PauseTiming();
+        RemoveFilesIn(job.Folder);
+        state.ResumeTiming();
     }
+    CountPictures(state, static_cast<std::size_t>(pictures));
+}
+
+// A PNG file that export wrote, with what libspng alone needs to encode it again.
+struct ExportedPng {
+    std::vector<std::uint8_t> Bytes;
+    spng_ihdr Header{};
+    spng_plte Plte{};
+    std::optional<spng_trns> Trns;
+    std::vector<std::uint8_t> Indices;  // row by row
+};
+
+using SpngContext = std::unique_ptr<spng_ctx, void (*)(spng_ctx*)>;
+
+ExportedPng ReadExportedPng(const fs::path& path) {
+    ExportedPng png;
+    const InputFile file(path.string());
+    png.Bytes = file.ReadRange(0, static_cast<std::size_t>(file.Size()));
+    const SpngContext context(spng_ctx_new(0), spng_ctx_free);
+    spng_set_png_buffer(context.get(), png.Bytes.data(), png.Bytes.size());
+    std::size_t size = 0;
+    if (spng_get_ihdr(context.get(), &png.Header) != 0 || png.Header.color_type != SPNG_COLOR_TYPE_INDEXED ||
+        spng_get_plte(context.get(), &png.Plte) != 0 || spng_decoded_image_size(context.get(), SPNG_FMT_PNG, &size) != 0) {
+        throw QuilmarkError(path.string() + ": not the indexed PNG that export writes");
+    }
+    spng_trns trns{};
+    if (spng_get_trns(context.get(), &trns) == 0) png.Trns = trns;
+    png.Indices.resize(size);
+    if (spng_decode_image(context.get(), png.Indices.data(), size, SPNG_FMT_PNG, 0) != 0) {
+        throw QuilmarkError(path.string() + ": cannot be decoded");
+    }
+    return png;
+}
+
+// libspng alone encoding the same image with the same chunks and the exporter's own compression
+// settings, into memory: the bytes it gives are the very bytes of export's file.
+std::vector<std::uint8_t> EncodeAlone(const ExportedPng& png) {
+    const SpngContext context(spng_ctx_new(SPNG_CTX_ENCODER), spng_ctx_free);
+    spng_ctx* ctx = context.get();
+    spng_set_option(ctx, SPNG_ENCODE_TO_BUFFER, 1);
+    spng_ihdr header = png.Header;
+    spng_set_ihdr(ctx, &header);
+    spng_plte plte = png.Plte;
+    spng_set_plte(ctx, &plte);
+    if (png.Trns) {
+        spng_trns trns = *png.Trns;
+        spng_set_trns(ctx, &trns);
+    }
+    const PngCompression compression = CompressionOf(
+        {static_cast<int>(header.width), static_cast<int>(header.height), PngColours::Indexed, {}, {}});
+    if (compression.Unfiltered) spng_set_option(ctx, SPNG_FILTER_CHOICE, SPNG_DISABLE_FILTERING);
+    spng_set_option(ctx, SPNG_IMG_WINDOW_BITS, compression.WindowBits);
+    spng_set_option(ctx, SPNG_IMG_MEM_LEVEL, compression.MemoryLevel);
+    spng_set_option(ctx, SPNG_IMG_COMPRESSION_LEVEL, compression.Level);
+    spng_set_option(ctx, SPNG_IMG_COMPRESSION_STRATEGY, compression.Strategy);
+    if (spng_encode_image(ctx, png.Indices.data(), png.Indices.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE) != 0) {
+        throw QuilmarkError("libspng failed");
+    }
+    std::size_t length = 0;
+    int error = 0;
+    const std::unique_ptr<void, void (*)(void*)> bytes(spng_get_png_buffer(ctx, &length, &error), std::free);
+    const auto* begin = static_cast<const std::uint8_t*>(bytes.get());
+    return {begin, begin + length};
+}
+
+// The entry's PNG files as export writes them, each checked to come out of EncodeAlone unchanged.
+std::vector<ExportedPng> ExportedPngs(const SingleEntry& entry) {
+    const ArchiveState& archive = Files().State();
+    const SpriteExportJob job = JobOf(entry);
+    RemoveFilesIn(job.Folder);
+    ExportSpriteEntry(InputFile(archive.DatPath), PaletteOf(archive), job);
+    std::vector<fs::path> paths;
+    for (const auto& item : fs::directory_iterator(job.Folder)) {
+        if (item.path().extension() == ".png") paths.push_back(item.path());
+    }
+    std::sort(paths.begin(), paths.end());
+    std::vector<ExportedPng> pngs;
+    for (const fs::path& path : paths) {
+        pngs.push_back(ReadExportedPng(path));
+        if (EncodeAlone(pngs.back()) != pngs.back().Bytes) throw QuilmarkError(path.string() + ": libspng alone gives other bytes");
+    }
+    RemoveFilesIn(job.Folder);
+    return pngs;
+}
+
+// The floor: libspng alone encoding the entry's PNGs, the very bytes export writes, into memory.
+void BM_LibspngAlone(benchmark::State& state) {
+    const std::vector<ExportedPng> pngs = ExportedPngs(EntryOf(state));
+    for (auto _ : state) {
+        for (const ExportedPng& png : pngs) benchmark::DoNotOptimize(EncodeAlone(png).size());
+    }
+    CountPictures(state, pngs.size());
+}
+
+// The floor with files: libspng alone, and each PNG written to a new file of export's name with a
+// plain open, write and close, and nothing else (no manifest, nothing whole-or-nothing).
+void BM_LibspngAloneToFile(benchmark::State& state) {
+    const std::vector<ExportedPng> pngs = ExportedPngs(EntryOf(state));
+    const std::string folder = JobOf(EntryOf(state)).Folder + "/";
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < pngs.size(); ++i) {
+            const std::vector<std::uint8_t> bytes = EncodeAlone(pngs[i]);
+            const std::string path = folder + PictureFileName("P", static_cast<int>(i) + 1);
+            const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (descriptor < 0 || ::write(descriptor, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+                ::close(descriptor) != 0) {
+                state.SkipWithError("cannot write the file");
+            }
+        }
+        state.PauseTiming();
+        RemoveFilesIn(folder);
+        state.ResumeTiming();
+    }
+    CountPictures(state, pngs.size());
 }
 
 const int kAllCores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 
 BENCHMARK(BM_ExportAll)->Arg(1)->Arg(kAllCores)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ImportAll)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_ExportOnePicture)->ArgName("large")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LibspngAlone)->ArgName("large")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ExportEntry)->ArgName("entry")->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LibspngAlone)->ArgName("entry")->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LibspngAloneToFile)->ArgName("entry")->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace quilmark

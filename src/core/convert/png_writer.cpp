@@ -1,6 +1,7 @@
 #include "convert/png_writer.h"
 
 #include <spng.h>
+#include <zlib.h>
 
 #include <exception>
 #include <memory>
@@ -76,18 +77,26 @@ void SetIndexedChunks(const PngEncoder& encoder, const PngLayout& layout) {
         trns.type3_alpha[*layout.TransparentIndex] = 0;
         encoder.Check(spng_set_trns(encoder.Context(), &trns));
     }
-    // Palette pictures compress best unfiltered.
-    encoder.Check(spng_set_option(encoder.Context(), SPNG_FILTER_CHOICE, SPNG_DISABLE_FILTERING));
 }
 
 }  // namespace
 
-int CompressionWindowBits(const PngLayout& layout) {
+PngCompression CompressionOf(const PngLayout& layout) {
+    PngCompression compression;
+    // The window no larger than the data, which a larger one would not compress better, and which
+    // small pictures would spend most of their time setting up.
     const std::int64_t bytesPerPixel = layout.Colours == PngColours::Indexed ? 1 : 4;
     const std::int64_t dataBytes = std::int64_t{layout.Height} * (1 + bytesPerPixel * layout.Width);
-    int bits = 9;  // the smallest window zlib's deflate takes
-    while (bits < 15 && (std::int64_t{1} << bits) < dataBytes) ++bits;
-    return bits;
+    compression.WindowBits = 9;  // the smallest window zlib's deflate takes
+    while (compression.WindowBits < 15 && (std::int64_t{1} << compression.WindowBits) < dataBytes) {
+        ++compression.WindowBits;
+    }
+    // Palette pictures compress best unfiltered, and unfiltered data with zlib's default
+    // strategy; filtered rows (RGBA) with its strategy for them.
+    compression.Unfiltered = layout.Colours == PngColours::Indexed;
+    compression.Level = 6;
+    compression.Strategy = compression.Unfiltered ? Z_DEFAULT_STRATEGY : Z_FILTERED;
+    return compression;
 }
 
 void WritePng(const std::string& path, const PngLayout& layout, const PngRowSource& fillRow) {
@@ -107,7 +116,14 @@ void WritePng(const std::string& path, const PngLayout& layout, const PngRowSour
     header.color_type = indexed ? SPNG_COLOR_TYPE_INDEXED : SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
     encoder.Check(spng_set_ihdr(encoder.Context(), &header));
     if (indexed) SetIndexedChunks(encoder, layout);
-    encoder.Check(spng_set_option(encoder.Context(), SPNG_IMG_WINDOW_BITS, CompressionWindowBits(layout)));
+    const PngCompression compression = CompressionOf(layout);
+    if (compression.Unfiltered) {
+        encoder.Check(spng_set_option(encoder.Context(), SPNG_FILTER_CHOICE, SPNG_DISABLE_FILTERING));
+    }
+    encoder.Check(spng_set_option(encoder.Context(), SPNG_IMG_WINDOW_BITS, compression.WindowBits));
+    encoder.Check(spng_set_option(encoder.Context(), SPNG_IMG_MEM_LEVEL, compression.MemoryLevel));
+    encoder.Check(spng_set_option(encoder.Context(), SPNG_IMG_COMPRESSION_LEVEL, compression.Level));
+    encoder.Check(spng_set_option(encoder.Context(), SPNG_IMG_COMPRESSION_STRATEGY, compression.Strategy));
     encoder.Check(spng_encode_image(encoder.Context(), nullptr, 0, SPNG_FMT_PNG,
                                     SPNG_ENCODE_PROGRESSIVE | SPNG_ENCODE_FINALIZE));
 

@@ -27,9 +27,16 @@ struct PngLayout {
 // Fills one row: Width indices, or Width * 4 bytes of red, green, blue and alpha.
 using PngRowSource = std::function<void(int row, std::span<std::uint8_t> pixels)>;
 
-// The compression window for the image: no larger than its data, which a larger one would not
-// compress better, and which small pictures would spend most of their time setting up.
-int CompressionWindowBits(const PngLayout& layout);
+// How the image data is compressed: zlib's parameters for an image of that layout. The
+// benchmarks encode the same PNG with libspng alone through them.
+struct PngCompression {
+    bool Unfiltered = false;  // every row without a filter, or the filters libspng chooses
+    int WindowBits = 15;
+    int MemoryLevel = 8;
+    int Level = 6;
+    int Strategy = 0;  // zlib's Z_DEFAULT_STRATEGY, Z_FILTERED, ...
+};
+PngCompression CompressionOf(const PngLayout& layout);
 
 // Writes a PNG of layout.Width x layout.Height pixels (each at least 1) to path through the
 // replacing-file routine, asking for the rows top first, one at a time, so that no whole image is
