@@ -2,7 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <charconv>
 #include <limits>
+#include <string_view>
 #include <utility>
 
 #include "shared/binary_file.h"
@@ -61,36 +64,93 @@ std::optional<PictureJudgement> StateFromName(const std::string& name) {
     return std::nullopt;
 }
 
-// "key": value pairs on one line, in the order given.
-class JsonLine {
+// Manifest text, appended piece by piece: keys are plain ASCII and numbers need no JSON value,
+// so only strings that need escaping go through the JSON library.
+class JsonText {
 public:
-    template <class Value>
-    void Add(const char* name, const Value& value) {
-        if (!text_.empty()) text_ += ", ";
-        text_ += Json(name).dump() + ": " + Json(value).dump();
+    std::string& Text() { return text_; }
+
+    void Key(const char* name) {
+        text_ += '"';
+        text_ += name;
+        text_ += "\": ";
     }
-    std::string Object() const { return "{" + text_ + "}"; }
+
+    void Integer(std::int64_t value) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        text_.append(digits, end);
+    }
+
+    void String(std::string_view value) {
+        const bool plain = std::all_of(value.begin(), value.end(),
+                                       [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; });
+        if (!plain) {
+            text_ += Json(std::string(value)).dump();
+            return;
+        }
+        text_ += '"';
+        text_ += value;
+        text_ += '"';
+    }
+
+    void HexString(std::span<const std::uint8_t> bytes) {
+        text_ += '"';
+        text_ += HexText(bytes);
+        text_ += '"';
+    }
+
+    void Colour(ColourValue colour) {
+        text_ += "\"#";
+        text_ += ColourDigits(colour);
+        text_ += '"';
+    }
 
 private:
     std::string text_;
 };
 
-std::string PictureLine(const ManifestPicture& picture) {
-    JsonLine line;
+// "key": value pairs on one line, in the order given.
+void AddPictureLine(JsonText& json, const ManifestPicture& picture) {
+    std::string& text = json.Text();
+    bool first = true;
+    const auto key = [&](const char* name) {
+        text += first ? "{" : ", ";
+        first = false;
+        json.Key(name);
+    };
     const auto addInteger = [&](const char* name) {
-        if (const auto& value = picture.*FieldOf(name).Member) line.Add(name, *value);
+        if (const auto& value = picture.*FieldOf(name).Member) {
+            key(name);
+            json.Integer(*value);
+        }
     };
     addInteger(key::kNumber);
-    if (picture.File) line.Add(key::kFile, *picture.File);
-    if (picture.State) line.Add(key::kState, JudgementName(*picture.State));
+    if (picture.File) {
+        key(key::kFile);
+        json.String(*picture.File);
+    }
+    if (picture.State) {
+        key(key::kState);
+        json.String(JudgementName(*picture.State));
+    }
     for (const char* name : {key::kRows, key::kCols, key::kColStart, key::kRowStart, key::kColEnd, key::kRowEnd}) {
         addInteger(name);
     }
-    if (picture.Unused) line.Add(key::kUnused, HexText(*picture.Unused));
+    if (picture.Unused) {
+        key(key::kUnused);
+        json.HexString(*picture.Unused);
+    }
     addInteger(key::kSecondOffset);
-    if (picture.TransparentIndex) line.Add(key::kTransparentIndex, *picture.TransparentIndex);
-    if (picture.Codes) line.Add(key::kCodes, HexText(*picture.Codes));
-    return line.Object();
+    if (picture.TransparentIndex) {
+        key(key::kTransparentIndex);
+        json.Integer(*picture.TransparentIndex);
+    }
+    if (picture.Codes) {
+        key(key::kCodes);
+        json.HexString(*picture.Codes);
+    }
+    text += first ? "{}" : "}";
 }
 
 // Reading: every failure names the manifest, and the picture where there is one.
@@ -285,36 +345,50 @@ PictureHeader HeaderOf(const ManifestPicture& picture) {
 }
 
 std::string ManifestText(const SpriteManifest& manifest) {
-    std::vector<std::pair<const char*, std::string>> members;
-    members.emplace_back(key::kName, Json(manifest.Name).dump());
+    JsonText json;
+    std::string& text = json.Text();
+    text.reserve(4096 + manifest.Pictures.size() * 200);
+    bool first = true;
+    const auto member = [&](const char* name) {
+        text += first ? "{\n  " : ",\n  ";
+        first = false;
+        json.Key(name);
+    };
+    member(key::kName);
+    json.String(manifest.Name);
     if (manifest.Tag) {
-        members.emplace_back(key::kTag, Json(Latin1ToUtf8(std::string(manifest.Tag->begin(), manifest.Tag->end()))).dump());
+        member(key::kTag);
+        json.String(Latin1ToUtf8(std::string(manifest.Tag->begin(), manifest.Tag->end())));
     }
-    if (manifest.PaletteSource) members.emplace_back(key::kPaletteSource, Json(*manifest.PaletteSource).dump());
+    if (manifest.PaletteSource) {
+        member(key::kPaletteSource);
+        json.String(*manifest.PaletteSource);
+    }
     if (manifest.Colours) {
-        std::string colours = "[";
+        member(key::kPalette);
+        text += '[';
         for (std::size_t i = 0; i < manifest.Colours->size(); ++i) {
-            colours += i % kPaletteColoursPerLine == 0 ? "\n    " : " ";
-            colours += "\"#" + ColourDigits((*manifest.Colours)[i]) + "\"";
-            if (i + 1 < manifest.Colours->size()) colours += ",";
+            text += i % kPaletteColoursPerLine == 0 ? "\n    " : " ";
+            json.Colour((*manifest.Colours)[i]);
+            if (i + 1 < manifest.Colours->size()) text += ',';
         }
-        members.emplace_back(key::kPalette, colours + "\n  ]");
+        text += "\n  ]";
     }
-    members.emplace_back(key::kTransparentIndex,
-                         manifest.TransparentIndex ? std::to_string(*manifest.TransparentIndex) : "null");
-    std::string pictures = "[";
+    member(key::kTransparentIndex);
+    if (manifest.TransparentIndex) {
+        json.Integer(*manifest.TransparentIndex);
+    } else {
+        text += "null";
+    }
+    member(key::kPictures);
+    text += '[';
     for (std::size_t i = 0; i < manifest.Pictures.size(); ++i) {
-        pictures += "\n    " + PictureLine(manifest.Pictures[i]);
-        if (i + 1 < manifest.Pictures.size()) pictures += ",";
+        text += "\n    ";
+        AddPictureLine(json, manifest.Pictures[i]);
+        if (i + 1 < manifest.Pictures.size()) text += ',';
     }
-    members.emplace_back(key::kPictures, pictures + "\n  ]");
-
-    std::string text = "{";
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        text += "\n  " + Json(members[i].first).dump() + ": " + members[i].second;
-        if (i + 1 < members.size()) text += ",";
-    }
-    return text + "\n}\n";
+    text += "\n  ]\n}\n";
+    return std::move(text);
 }
 
 SpriteManifest ParseManifest(const std::string& text, const std::string& manifestPath) {
