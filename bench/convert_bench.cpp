@@ -66,12 +66,22 @@ public:
     ~Fixture() { fs::remove_all(root_); }
 
     std::string Archive() const { return (root_ / "PANZER2.DAT").string(); }
-    fs::path Output() const { return root_ / "out"; }
     const ArchiveState& State() const { return state_; }
+
+    // A folder not used before. Nothing written is removed before the end: where ext4 runs
+    // without a journal (as on the machine these figures come from), an inode freed in the last
+    // minute or more is not given out again, and every new file's inode is searched for past all
+    // of them, which would slow whatever comes next.
+    std::string NewFolder() {
+        const fs::path folder = root_ / "out" / std::to_string(folders_++);
+        fs::create_directories(folder);
+        return folder.string();
+    }
 
 private:
     fs::path root_;
     ArchiveState state_;
+    int folders_ = 0;
 };
 
 Fixture& Files() {
@@ -93,12 +103,10 @@ void BM_ExportAll(benchmark::State& state) {
     SilentProgress progress;
     for (auto _ : state) {
         state.PauseTiming();
-        fs::remove_all(Files().Output());
-        fs::create_directories(Files().Output());
-        ::sync();  // the removal's writing is over before the timed part
+        const std::string folder = Files().NewFolder();
+        ::sync();  // the writing of the iteration before is over before the timed part
         state.ResumeTiming();
-        const ExportAllResult result =
-            ExportAllSprites(archive, Files().Output().string(), false, progress, static_cast<int>(state.range(0)));
+        const ExportAllResult result = ExportAllSprites(archive, folder, false, progress, static_cast<int>(state.range(0)));
         if (result.FilesWritten != kPictures) state.SkipWithError("not every picture was written");
     }
     state.counters["pictures/s"] = benchmark::Counter(kPictures, benchmark::Counter::kIsIterationInvariantRate);
@@ -108,16 +116,17 @@ void BM_ExportAll(benchmark::State& state) {
 void BM_ImportAll(benchmark::State& state) {
     const ArchiveState archive = TwentyThousandPictures();
     SilentProgress progress;
-    fs::remove_all(Files().Output());
-    fs::create_directories(Files().Output());
-    ExportAllSprites(archive, Files().Output().string(), false, progress);
+    const std::string folder = Files().NewFolder();
+    ExportAllSprites(archive, folder, false, progress);
     std::vector<std::string> manifests;
-    for (const auto& item : fs::recursive_directory_iterator(Files().Output())) {
+    for (const auto& item : fs::recursive_directory_iterator(folder)) {
         if (item.path().extension() == ".json") manifests.push_back(item.path().string());
     }
+    int run = 0;
     for (auto _ : state) {
+        const std::string suffix = "." + std::to_string(run++) + ".SHP";  // new files, as export's are
         for (const std::string& manifest : manifests) {
-            ImportSprite(manifest, manifest + ".SHP", ColourMatching::Exact, progress);
+            ImportSprite(manifest, manifest + suffix, ColourMatching::Exact, progress);
         }
     }
     state.counters["pictures/s"] = benchmark::Counter(kPictures, benchmark::Counter::kIsIterationInvariantRate);
@@ -136,15 +145,10 @@ const SingleEntry kSingleEntries[] = {{0, "1 picture of 620 x 480"},
 
 const SingleEntry& EntryOf(const benchmark::State& state) { return kSingleEntries[state.range(0)]; }
 
+// The entry's export into a new folder.
 SpriteExportJob JobOf(const SingleEntry& entry) {
     const ArchiveState& archive = Files().State();
-    const fs::path folder = Files().Output() / ("entry" + std::to_string(entry.Index));
-    fs::create_directories(folder);
-    return {PlaceOfEntry(archive.DatDirectory, entry.Index, archive.DatPath), "P.SHP", "P.SHP", folder.string(), "P", false};
-}
-
-void RemoveFilesIn(const std::string& folder) {
-    for (const auto& item : fs::directory_iterator(folder)) fs::remove(item.path());
+    return {PlaceOfEntry(archive.DatDirectory, entry.Index, archive.DatPath), "P.SHP", "P.SHP", Files().NewFolder(), "P", false};
 }
 
 // Per picture, so that an entry of many pictures compares with the floor of one.
@@ -158,15 +162,13 @@ void CountPictures(benchmark::State& state, std::size_t pictures) {
 void BM_ExportEntry(benchmark::State& state) {
     const ArchiveState& archive = Files().State();
     const InputFile file(archive.DatPath);
-    const SpriteExportJob job = JobOf(EntryOf(state));
     const SpritePalette palette = PaletteOf(archive);
-    RemoveFilesIn(job.Folder);
     int pictures = 0;
     for (auto _ : state) {
-        pictures = ExportSpriteEntry(file, palette, job).FilesWritten;
         state.PauseTiming();
-        RemoveFilesIn(job.Folder);
+        const SpriteExportJob job = JobOf(EntryOf(state));
         state.ResumeTiming();
+        pictures = ExportSpriteEntry(file, palette, job).FilesWritten;
     }
     CountPictures(state, static_cast<std::size_t>(pictures));
 }
@@ -237,7 +239,6 @@ std::vector<std::uint8_t> EncodeAlone(const ExportedPng& png) {
 std::vector<ExportedPng> ExportedPngs(const SingleEntry& entry) {
     const ArchiveState& archive = Files().State();
     const SpriteExportJob job = JobOf(entry);
-    RemoveFilesIn(job.Folder);
     ExportSpriteEntry(InputFile(archive.DatPath), PaletteOf(archive), job);
     std::vector<fs::path> paths;
     for (const auto& item : fs::directory_iterator(job.Folder)) {
@@ -249,7 +250,6 @@ std::vector<ExportedPng> ExportedPngs(const SingleEntry& entry) {
         pngs.push_back(ReadExportedPng(path));
         if (EncodeAlone(pngs.back()) != pngs.back().Bytes) throw QuilmarkError(path.string() + ": libspng alone gives other bytes");
     }
-    RemoveFilesIn(job.Folder);
     return pngs;
 }
 
@@ -266,8 +266,10 @@ void BM_LibspngAlone(benchmark::State& state) {
 // plain open, write and close, and nothing else (no manifest, nothing whole-or-nothing).
 void BM_LibspngAloneToFile(benchmark::State& state) {
     const std::vector<ExportedPng> pngs = ExportedPngs(EntryOf(state));
-    const std::string folder = JobOf(EntryOf(state)).Folder + "/";
     for (auto _ : state) {
+        state.PauseTiming();
+        const std::string folder = Files().NewFolder() + "/";
+        state.ResumeTiming();
         for (std::size_t i = 0; i < pngs.size(); ++i) {
             const std::vector<std::uint8_t> bytes = EncodeAlone(pngs[i]);
             const std::string path = folder + PictureFileName("P", static_cast<int>(i) + 1);
@@ -277,9 +279,6 @@ void BM_LibspngAloneToFile(benchmark::State& state) {
                 state.SkipWithError("cannot write the file");
             }
         }
-        state.PauseTiming();
-        RemoveFilesIn(folder);
-        state.ResumeTiming();
     }
     CountPictures(state, pngs.size());
 }

@@ -37,6 +37,31 @@ private:
     std::bitset<256> indices_;
 };
 
+// Passes what is painted to a census and to another surface, so that one decoding gives both.
+class CensusAndSurface : public PictureSurface {
+public:
+    CensusAndSurface(PaintCensus& census, PictureSurface& surface) : census_(census), surface_(surface) {}
+
+    int Width() const override { return census_.Width(); }
+    int Height() const override { return census_.Height(); }
+    void SetPixel(int column, int row, std::uint8_t index) override {
+        census_.SetPixel(column, row, index);
+        surface_.SetPixel(column, row, index);
+    }
+    void HorizontalLine(int columnStart, int columnEnd, int row, std::uint8_t index) override {
+        census_.HorizontalLine(columnStart, columnEnd, row, index);
+        surface_.HorizontalLine(columnStart, columnEnd, row, index);
+    }
+    void PaintLiteral(int column, int row, const std::uint8_t* indices, int count) override {
+        census_.PaintLiteral(column, row, indices, count);
+        surface_.PaintLiteral(column, row, indices, count);
+    }
+
+private:
+    PaintCensus& census_;
+    PictureSurface& surface_;
+};
+
 // The highest index not among them; nothing when all 256 are.
 std::optional<std::uint8_t> HighestUnpaintedIndex(const std::bitset<256>& painted);
 

@@ -1,8 +1,11 @@
 #include "convert/sprite_export.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <new>
 #include <optional>
+#include <span>
 
 #include "convert/export_names.h"
 #include "convert/painted_indices.h"
@@ -22,16 +25,40 @@ namespace quilmark {
 
 namespace {
 
+// Planning decodes each picture to learn which indices it paints; the first pictures of an entry,
+// up to this many pixels together, keep what it decoded for their files, so that they are decoded
+// once. The others are decoded again when their file is written, with only one held at a time.
+constexpr std::int64_t kKeptPixels = std::int64_t{1} << 20;
+
 // What export does with one picture, decided before any file is written.
 struct PicturePlan {
     PictureHeader Header;
     PictureJudgement State = PictureJudgement::Ok;
     bool WithFile = false;
     std::string Note;  // why a picture without a file has none
+    bool KeepPixels = false;
+    std::unique_ptr<IndexedSurface> Pixels;  // what planning decoded, where it keeps it
     PaintedIndices Painted;
     PngLayout Layout;
     std::optional<std::uint8_t> OwnTransparentIndex;  // for the manifest, where the entry has none
 };
+
+// A row's indices with its unpainted pixels at the transparent index, eight pixels at a time.
+void FillIndexedRow(const std::uint8_t* indices, const std::uint8_t* painted, std::uint8_t transparent,
+                    std::span<std::uint8_t> row) {
+    const std::uint64_t fill = 0x0101010101010101u * transparent;
+    std::size_t at = 0;
+    for (; at + 8 <= row.size(); at += 8) {
+        std::uint64_t index = 0;
+        std::uint64_t shown = 0;
+        std::memcpy(&index, indices + at, 8);
+        std::memcpy(&shown, painted + at, 8);
+        shown *= 0xFF;  // each mask byte, 0 or 1, becomes 0x00 or 0xFF
+        const std::uint64_t pixels = (index & shown) | (fill & ~shown);
+        std::memcpy(row.data() + at, &pixels, 8);
+    }
+    for (; at < row.size(); ++at) row[at] = painted[at] != 0 ? indices[at] : transparent;
+}
 
 class EntryExporter {
 public:
@@ -44,10 +71,11 @@ public:
         const std::optional<std::uint8_t> entryTransparent = ChooseLayouts();
         const std::string folder = WithTrailingSeparator(job_.Folder);
         for (int number = 1; number <= planned; ++number) {
-            const PicturePlan& plan = plans_[static_cast<std::size_t>(number - 1)];
+            PicturePlan& plan = plans_[static_cast<std::size_t>(number - 1)];
             if (!plan.WithFile) continue;
             if (beforePicture) beforePicture(number, result_.PictureCount);
             if (WriteFile(folder + PictureFileName(job_.Stem, number), number, plan)) ++result_.FilesWritten;
+            plan.Pixels.reset();
         }
         if (planned < result_.PictureCount) throw OutsideTheEntry(planned + 1);
         result_.ManifestPath = folder + ManifestFileName(job_.Stem);
@@ -81,10 +109,14 @@ private:
 
     // The pictures up to the first whose header lies outside the entry; gives how many.
     int PlanPictures() {
+        int planned = result_.PictureCount;
         for (int number = 1; number <= result_.PictureCount; ++number) {
             const std::optional<PictureHeader> header = reader_.Header(number);
             const PictureJudgement state = JudgementOf(header);
-            if (state == PictureJudgement::InvalidPosition) return number - 1;
+            if (state == PictureJudgement::InvalidPosition) {
+                planned = number - 1;
+                break;
+            }
             PicturePlan plan;
             plan.Header = *header;
             plan.State = state;
@@ -105,13 +137,52 @@ private:
                      true);
             } else {
                 plan.WithFile = true;
-                PaintCensus census(static_cast<int>(width), static_cast<int>(height));
-                if (state == PictureJudgement::Ok) reader_.Decode(number, *header, census);
-                plan.Painted = census.Result();
             }
-            plans_.push_back(plan);
+            plans_.push_back(std::move(plan));
         }
-        return result_.PictureCount;
+        TakeCensus();
+        return planned;
+    }
+
+    // Which indices each picture with a file paints, and whether it leaves any pixel unpainted.
+    // The pictures that keep their pixels are the first ones with files, so that all of them are
+    // written before any other, and taken from the budget together.
+    void TakeCensus() {
+        std::int64_t kept = 0;
+        bool keeping = true;
+        for (PicturePlan& plan : plans_) {
+            if (!plan.WithFile) continue;
+            keeping = keeping && kept + PicturePixels(plan.Header) <= kKeptPixels;
+            plan.KeepPixels = keeping;
+            if (keeping) kept += PicturePixels(plan.Header);
+        }
+        if (budget_ && kept > 0) keptLease_.emplace(budget_->Take(kept));
+        for (std::size_t i = 0; i < plans_.size(); ++i) {
+            PicturePlan& plan = plans_[i];
+            if (!plan.WithFile) continue;
+            const int width = plan.Header.Cols + 1;
+            const int height = plan.Header.Rows + 1;
+            if (plan.KeepPixels) {
+                try {
+                    plan.Pixels = std::make_unique<IndexedSurface>(width, height);
+                } catch (const std::bad_alloc&) {
+                    // These and the rest are decoded again for their files, which say so if
+                    // memory stays short.
+                    for (std::size_t k = i; k < plans_.size(); ++k) plans_[k].KeepPixels = false;
+                }
+            }
+            PaintCensus census(width, height);
+            if (plan.State == PictureJudgement::Ok) {
+                const int number = static_cast<int>(i) + 1;
+                if (plan.Pixels) {
+                    CensusAndSurface both(census, *plan.Pixels);
+                    reader_.Decode(number, plan.Header, both);
+                } else {
+                    reader_.Decode(number, plan.Header, census);
+                }
+            }
+            plan.Painted = census.Result();
+        }
     }
 
     // The entry's transparent index, and each file's kind and transparent index.
@@ -138,27 +209,32 @@ private:
     bool WriteFile(const std::string& path, int number, const PicturePlan& plan) {
         const PngLayout& layout = plan.Layout;
         std::optional<PixelBudget::Lease> lease;
-        if (budget_) lease.emplace(budget_->Take(std::int64_t{layout.Width} * layout.Height));
-        std::optional<IndexedSurface> surface;
-        try {
-            surface.emplace(layout.Width, layout.Height);
-        } catch (const std::bad_alloc&) {
-            result_.Notes.push_back({PictureName(number) + ": not enough memory for its " +
-                                         std::to_string(layout.Width) + " x " + std::to_string(layout.Height) +
-                                         " pixels; no file written",
-                                     true});
-            return false;
+        std::unique_ptr<IndexedSurface> decoded;
+        const IndexedSurface* surface = plan.Pixels.get();
+        if (!surface) {
+            // The pictures that kept their pixels are written by now: no lease is held while
+            // waiting for another, which could wait for ever.
+            keptLease_.reset();
+            if (budget_) lease.emplace(budget_->Take(std::int64_t{layout.Width} * layout.Height));
+            try {
+                decoded = std::make_unique<IndexedSurface>(layout.Width, layout.Height);
+            } catch (const std::bad_alloc&) {
+                result_.Notes.push_back({PictureName(number) + ": not enough memory for its " +
+                                             std::to_string(layout.Width) + " x " + std::to_string(layout.Height) +
+                                             " pixels; no file written",
+                                         true});
+                return false;
+            }
+            if (plan.State == PictureJudgement::Ok) reader_.Decode(number, plan.Header, *decoded);
+            surface = decoded.get();
         }
-        if (plan.State == PictureJudgement::Ok) reader_.Decode(number, plan.Header, *surface);
         const std::uint8_t transparent = layout.TransparentIndex.value_or(0);
         const Palette& colours = palette_.Colours;
         WritePng(path, layout, [&](int row, std::span<std::uint8_t> pixels) {
             const std::uint8_t* indices = surface->IndexRow(row);
             const std::uint8_t* painted = surface->PaintedRow(row);
             if (layout.Colours == PngColours::Indexed) {
-                for (int column = 0; column < layout.Width; ++column) {
-                    pixels[static_cast<std::size_t>(column)] = painted[column] != 0 ? indices[column] : transparent;
-                }
+                FillIndexedRow(indices, painted, transparent, pixels);
                 return;
             }
             for (int column = 0; column < layout.Width; ++column) {
@@ -225,6 +301,7 @@ private:
     PixelBudget* budget_;
     const ShpEntryReader reader_;
     std::vector<PicturePlan> plans_;
+    std::optional<PixelBudget::Lease> keptLease_;  // for the pixels the plans keep
     SpriteExportResult result_;
     std::int64_t keptCodeBytes_ = 0;
 };

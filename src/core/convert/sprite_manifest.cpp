@@ -96,13 +96,16 @@ public:
 
     void HexString(std::span<const std::uint8_t> bytes) {
         text_ += '"';
-        text_ += HexText(bytes);
+        AppendHex(text_, bytes);
         text_ += '"';
     }
 
+    // "#RRGGBB", as ColourDigits gives it.
     void Colour(ColourValue colour) {
+        const std::uint8_t parts[] = {static_cast<std::uint8_t>(RedOf(colour)), static_cast<std::uint8_t>(GreenOf(colour)),
+                                      static_cast<std::uint8_t>(BlueOf(colour))};
         text_ += "\"#";
-        text_ += ColourDigits(colour);
+        AppendHex(text_, parts, true);
         text_ += '"';
     }
 

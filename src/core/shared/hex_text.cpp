@@ -14,14 +14,19 @@ int HexDigit(char c) {
 }  // namespace
 
 std::string HexText(std::span<const std::uint8_t> bytes, bool upperCase) {
-    const char* digits = upperCase ? "0123456789ABCDEF" : "0123456789abcdef";
     std::string text;
-    text.reserve(2 * bytes.size());
-    for (std::uint8_t byte : bytes) {
-        text += digits[byte >> 4];
-        text += digits[byte & 0xF];
-    }
+    AppendHex(text, bytes, upperCase);
     return text;
+}
+
+void AppendHex(std::string& text, std::span<const std::uint8_t> bytes, bool upperCase) {
+    const char* digits = upperCase ? "0123456789ABCDEF" : "0123456789abcdef";
+    std::size_t at = text.size();
+    text.resize(at + 2 * bytes.size());
+    for (std::uint8_t byte : bytes) {
+        text[at++] = digits[byte >> 4];
+        text[at++] = digits[byte & 0xF];
+    }
 }
 
 std::optional<std::vector<std::uint8_t>> BytesFromHex(std::string_view text) {

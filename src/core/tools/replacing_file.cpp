@@ -40,6 +40,23 @@ bool UnnamedFilesRefused(int errorNumber) {
 
 bool FolderClosedToUs(int errorNumber) { return errorNumber == EACCES || errorNumber == EPERM; }
 
+std::atomic<bool> linkFromDescriptorRefused{false};
+
+// Gives the unnamed file open at descriptor the name path: 0, or the error number. The link is
+// made from the descriptor itself where the kernel lets the file's opener do so (Linux 6.10 on),
+// which spares a walk through /proc; else through /proc.
+int LinkUnnamedFile(int descriptor, const std::string& path) {
+    const bool tryDescriptor = !linkFromDescriptorRefused.load(std::memory_order_relaxed);
+    if (tryDescriptor) {
+        if (::linkat(descriptor, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return 0;
+        if (errno == EEXIST) return EEXIST;
+    }
+    const std::string self = "/proc/self/fd/" + std::to_string(descriptor);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0) return errno;
+    if (tryDescriptor) linkFromDescriptorRefused.store(true, std::memory_order_relaxed);
+    return 0;
+}
+
 }  // namespace
 
 std::string FolderOf(const std::string& path) {
@@ -78,7 +95,9 @@ std::string UnreplaceableThing(const std::string& path) {
 }
 
 ReplacingFile::ReplacingFile(std::string path, ReplaceMode mode, std::size_t bufferSize)
-    : path_(std::move(path)), folder_(FolderOf(path_)), mode_(mode), buffer_(bufferSize) {
+    : path_(std::move(path)), folder_(FolderOf(path_)), mode_(mode),
+      buffer_(bufferSize > 0 ? std::make_unique_for_overwrite<std::uint8_t[]>(bufferSize) : nullptr),
+      bufferSize_(bufferSize) {
     struct stat existing {};
     const bool exists = ::lstat(path_.c_str(), &existing) == 0;
     if (const std::string what = exists ? UnreplaceableThing(path_, existing) : ""; !what.empty()) {
@@ -175,17 +194,17 @@ void ReplacingFile::Flush() {
     if (buffered_ == 0) return;
     const std::size_t count = buffered_;
     buffered_ = 0;
-    WriteOut(std::span<const std::uint8_t>(buffer_.data(), count));
+    WriteOut(std::span<const std::uint8_t>(buffer_.get(), count));
 }
 
 void ReplacingFile::Write(std::span<const std::uint8_t> bytes) {
     if (descriptor_ < 0) throw QuilmarkError(ShownName(path_) + ": write error: the file is closed");
-    if (bytes.size() > buffer_.size() - buffered_) Flush();
-    if (bytes.size() >= buffer_.size()) {
+    if (bytes.size() > bufferSize_ - buffered_) Flush();
+    if (bytes.size() >= bufferSize_) {
         WriteOut(bytes);
         return;
     }
-    std::memcpy(buffer_.data() + buffered_, bytes.data(), bytes.size());
+    std::memcpy(buffer_.get() + buffered_, bytes.data(), bytes.size());
     buffered_ += bytes.size();
 }
 
@@ -259,20 +278,16 @@ std::int64_t ReplacingFile::AppendByReading(const InputFile& source, std::int64_
 
 // A name that nothing has yet takes the complete file at once: one link, no temporary name and no
 // rename. Any other outcome (the name is taken, even by a link) goes the way of a replacement.
-bool ReplacingFile::LinkUnnamedFileInPlace() {
-    const std::string self = "/proc/self/fd/" + std::to_string(descriptor_);
-    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path_.c_str(), AT_SYMLINK_FOLLOW) == 0;
-}
+bool ReplacingFile::LinkUnnamedFileInPlace() { return LinkUnnamedFile(descriptor_, path_) == 0; }
 
 // Only now does the complete file get a name: a run killed before this leaves nothing behind.
 void ReplacingFile::NameUnnamedFile() {
-    const std::string self = "/proc/self/fd/" + std::to_string(descriptor_);
     while (true) {
         writingPath_ = NewTemporaryPath(folder_);
         // Registered first, so that no moment passes in which the name exists unregistered.
         pendingSlot_ = RegisterPendingFile(writingPath_, PendingKind::Temporary);
-        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, writingPath_.c_str(), AT_SYMLINK_FOLLOW) == 0) break;
-        const int error = errno;
+        const int error = LinkUnnamedFile(descriptor_, writingPath_);
+        if (error == 0) break;
         Unregister();
         if (error != EEXIST) Fail("cannot give the new file a name", error);
     }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -101,7 +102,8 @@ private:
     int pendingSlot_ = -1;
     int descriptor_ = -1;
     bool committed_ = false;
-    std::vector<std::uint8_t> buffer_;
+    std::unique_ptr<std::uint8_t[]> buffer_;  // not cleared: only what Write() put there is read
+    std::size_t bufferSize_ = 0;
     std::size_t buffered_ = 0;
     bool writebackAsYouGo_ = false;
     bool kernelCopyRefused_ = false;
