@@ -21,7 +21,9 @@ namespace {
 
 constexpr int kCreateFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
 constexpr std::int64_t kWritebackStep = std::int64_t{4} << 20;
-constexpr std::int64_t kKernelCopyStep = std::int64_t{1} << 30;
+// Kernel copies go in steps of this, so that writeback as you go follows them.
+constexpr std::int64_t kKernelCopyStep = std::int64_t{8} << 20;
+constexpr std::int64_t kPage = 4096;
 constexpr std::int64_t kCacheBlock = 64 * 1024;
 constexpr std::int64_t kReadStep = std::int64_t{1} << 20;
 
@@ -233,6 +235,10 @@ void ReplacingFile::WriteAt(std::int64_t offset, std::span<const std::uint8_t> b
 std::int64_t ReplacingFile::AppendRange(const InputFile& source, std::int64_t offset, std::int64_t count) {
     if (descriptor_ < 0) throw QuilmarkError(ShownName(path_) + ": write error: the file is closed");
     Flush();
+    // The kernel copies whole pages, and file systems share blocks, only where the range lies in
+    // the source as it is to lie in this file, page for page. Elsewhere the kernel splits every
+    // page in two, which copies slower than reading and writing, and shares nothing anyway.
+    if ((offset - written_) % kPage != 0) return AppendByReading(source, offset, count);
     std::int64_t done = 0;
     // File systems share blocks, and the page cache copies fastest, only from boundary to boundary
     // of their blocks (up to 64 KiB). An archive's entries lie off those boundaries; when both
@@ -264,13 +270,14 @@ std::int64_t ReplacingFile::AppendRange(const InputFile& source, std::int64_t of
 
 std::int64_t ReplacingFile::AppendByReading(const InputFile& source, std::int64_t offset, std::int64_t count) {
     if (count <= 0) return 0;
-    std::vector<std::uint8_t> block(kReadStep);
+    const auto size = static_cast<std::size_t>(std::min(count, kReadStep));
+    const auto block = std::make_unique_for_overwrite<std::uint8_t[]>(size);
     std::int64_t done = 0;
     while (done < count) {
-        const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(count - done, kReadStep));
-        const std::size_t got = source.ReadAt(offset + done, std::span(block.data(), wanted));
+        const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(count - done, static_cast<std::int64_t>(size)));
+        const std::size_t got = source.ReadAt(offset + done, std::span(block.get(), wanted));
         if (got == 0) break;
-        WriteOut(std::span<const std::uint8_t>(block.data(), got));
+        WriteOut(std::span<const std::uint8_t>(block.get(), got));
         done += static_cast<std::int64_t>(got);
     }
     return done;

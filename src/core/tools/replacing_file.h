@@ -67,9 +67,10 @@ public:
     void WriteAt(std::int64_t offset, std::span<const std::uint8_t> bytes);
 
     // Appends count bytes of source from offset on. The kernel copies them where it can
-    // (copy_file_range, which lets the file system share blocks); where it refuses (another file
-    // system, or one that cannot), they go through reads and writes. Gives the number of bytes
-    // appended, fewer than count only when source ended first.
+    // (copy_file_range, which lets the file system share blocks), which is where they lie in the
+    // source as they are to lie here, page for page; elsewhere, and where the kernel refuses
+    // (another file system, or one that cannot), they go through reads and writes. Gives the
+    // number of bytes appended, fewer than count only when source ended first.
     std::int64_t AppendRange(const InputFile& source, std::int64_t offset, std::int64_t count);
 
     // For a large file that Commit(true) will flush: hands what has been written to the device
