@@ -2,9 +2,12 @@
 // beside cp of that archive; and comparing two such archives that differ in one entry, beside
 // cat of both, warm, in the same run.
 //
-// put flushes its archive to the disk before it takes the older one's place; "cp, then sync" is
-// cp with that same guarantee, and cp over an older copy also lets go of an older file, as put
-// does. Every timed put and cp starts from a synced disk.
+// The floors, in the same run: cp to a new name; "cp then sync", cp with the guarantee put gives
+// (its archive is flushed to the disk before it takes the older one's place); and cp over an
+// older copy, then sync, which also lets go of an older file of 300 MB as put does. rm of such an
+// older copy shows what letting go of it costs alone: on ext4 without a journal mounted with
+// discard (as on the machine these figures come from) its blocks are discarded there and then.
+// Every timed put, cp and rm starts from a synced disk, with the older file in the page cache.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -142,6 +145,19 @@ void BM_CopyOverOlderCopy(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * files.Length());
 }
 
+// Letting go of an older copy that is in the page cache, as put lets go of the older archive.
+void BM_RemoveOlderCopy(benchmark::State& state) {
+    Fixture& files = Files();
+    for (auto _ : state) {
+        state.PauseTiming();
+        RunCommand("cp " + files.ArchiveA() + " " + files.Copy() + " && sync");
+        state.ResumeTiming();
+        RunCommand("rm " + files.Copy());
+    }
+    ::sync();
+    state.SetBytesProcessed(state.iterations() * files.Length());
+}
+
 void BM_DiffOneEntry(benchmark::State& state) {
     Fixture& files = Files();
     SilentProgress progress;
@@ -165,6 +181,7 @@ constexpr int kIterations = 5;
 BENCHMARK_CAPTURE(BM_CopyArchive, cp, false)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kIterations);
 BENCHMARK_CAPTURE(BM_CopyArchive, cp then sync, true)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kIterations);
 BENCHMARK(BM_CopyOverOlderCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kIterations);
+BENCHMARK(BM_RemoveOlderCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kIterations);
 BENCHMARK_CAPTURE(BM_PutOneEntry, same size, false)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kIterations);
 BENCHMARK_CAPTURE(BM_PutOneEntry, other size, true)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kIterations);
 BENCHMARK(BM_CatBoth)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kIterations);
