@@ -164,6 +164,7 @@ void BM_ExportEntry(benchmark::State& state) {
     const InputFile file(archive.DatPath);
     const SpritePalette palette = PaletteOf(archive);
     int pictures = 0;
+    ::sync();  // no writing of the benchmarks before goes on while this one runs
     for (auto _ : state) {
         state.PauseTiming();
         const SpriteExportJob job = JobOf(EntryOf(state));
@@ -266,6 +267,7 @@ void BM_LibspngAlone(benchmark::State& state) {
 // plain open, write and close, and nothing else (no manifest, nothing whole-or-nothing).
 void BM_LibspngAloneToFile(benchmark::State& state) {
     const std::vector<ExportedPng> pngs = ExportedPngs(EntryOf(state));
+    ::sync();
     for (auto _ : state) {
         state.PauseTiming();
         const std::string folder = Files().NewFolder() + "/";

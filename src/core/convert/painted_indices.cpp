@@ -25,7 +25,7 @@ void PaintCensus::PaintLiteral(int column, int row, const std::uint8_t* indices,
     if (row < 0 || row >= height_) return;
     const int first = std::max(column, 0);
     const int last = std::min(column + count, width_);
-    for (int c = first; c < last; ++c) indices_.set(indices[c - column]);
+    for (int c = first; c < last; ++c) indices_[indices[c - column]] = true;
     painted_ += std::max(last - first, 0);
 }
 

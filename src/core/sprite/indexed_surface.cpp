@@ -32,10 +32,11 @@ void IndexedSurface::PaintLiteral(int column, int row, const std::uint8_t* indic
     if (row < 0 || row >= height_) return;
     const int first = std::max(column, 0);
     const int last = std::min(column + count, width_);
-    for (int c = first; c < last; ++c) {
-        indices_[Position(c, row)] = indices[c - column];
-        painted_[Position(c, row)] = 1;
-    }
+    if (first >= last) return;
+    const auto at = static_cast<std::ptrdiff_t>(Position(first, row));
+    const auto length = static_cast<std::size_t>(last - first);
+    std::copy_n(indices + (first - column), length, indices_.begin() + at);
+    std::fill_n(painted_.begin() + at, length, std::uint8_t{1});
 }
 
 std::optional<PaintedBox> IndexedSurface::PaintedBoundingBox() const {
