@@ -567,6 +567,14 @@ TEST(ReplacingFile, StaleTemporaryFilesOfKilledRunsAreRemoved) {
                                         ".quilmark-" + dead + ".tmp", "quilmark-" + dead + "-1.tmp"}));
     EXPECT_EQ(ReadAll(victim), Bytes("keep me"));
     EXPECT_EQ(RemoveStaleTemporaryFiles(scratch.File("missing/")), 0);
+
+    // Whatever writes into a folder tidies it the first time, not only building and extraction.
+    const std::string leftByExport = scratch.Write(".quilmark-" + dead + "-9.tmp", "left by a killed export");
+    ReplacingFile picture(scratch.File("TANK_0001.png"), ReplaceMode::ThroughTemporary);
+    picture.Write("png");
+    picture.Commit(false);
+    EXPECT_FALSE(fs::exists(leftByExport));
+    EXPECT_TRUE(fs::exists(scratch.File(".quilmark-" + alive + "-3.tmp")));
 }
 
 TEST(ReplacingFile, InterruptRemovesTheTemporaryFileAndEndsBySignal) {

@@ -20,7 +20,8 @@ struct PendingSlot {
 
 // Only lock-free atomics and fixed buffers: the handler may run at any moment of the program.
 static_assert(std::atomic<int>::is_always_lock_free);
-std::array<PendingSlot, 8> pendingSlots;
+// More than the threads that write at once (export-all runs one per core).
+std::array<PendingSlot, 256> pendingSlots;
 std::string messagePrefix;
 
 void WriteAll(const char* text, std::size_t length) {

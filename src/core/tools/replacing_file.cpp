@@ -109,6 +109,7 @@ ReplacingFile::ReplacingFile(std::string path, ReplaceMode mode, std::size_t buf
         throw QuilmarkError(ShownName(path_) + ": exists already, and is left as it is");
     }
 
+    RemoveStaleTemporaryFilesOnce(folder_);
     int error = EOPNOTSUPP;
     if (UnnamedFilesUsable()) {
         descriptor_ = ::open(folder_.empty() ? "." : folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);

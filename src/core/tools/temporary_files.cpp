@@ -6,6 +6,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,6 +63,16 @@ int RemoveStaleTemporaryFiles(const std::string& folder) {
         if (::unlinkat(folderDescriptor, item->d_name, 0) == 0) ++removed;
     }
     return removed;
+}
+
+void RemoveStaleTemporaryFilesOnce(const std::string& folder) {
+    static std::mutex mutex;
+    static std::set<std::string> tidied;
+    {
+        const std::lock_guard lock(mutex);
+        if (!tidied.insert(folder).second) return;
+    }
+    RemoveStaleTemporaryFiles(folder);
 }
 
 }  // namespace quilmark

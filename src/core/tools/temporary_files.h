@@ -22,4 +22,9 @@ long TemporaryFileOwner(std::string_view fileName);
 // this is tidying, not the job itself.
 int RemoveStaleTemporaryFiles(const std::string& folder);
 
+// RemoveStaleTemporaryFiles the first time this process writes into folder, so that whatever
+// writes files (exports, imports, reports, edits) tidies up after killed runs too, at the cost of
+// one look at each folder per run.
+void RemoveStaleTemporaryFilesOnce(const std::string& folder);
+
 }  // namespace quilmark
