@@ -54,8 +54,8 @@ public:
         std::vector<PlannedFile> files;
         for (int i = 0; i < kEntries; ++i) files.push_back({EntryName(i), static_cast<std::int64_t>(random() % (kLargestEntry + 1))});
         const DatDirectory directory = PlanDirectory(files);
-        ReplacingFile a(ArchiveA(), ReplaceMode::InPlaceWhenNew, std::size_t{1} << 20);
-        ReplacingFile b(ArchiveB(), ReplaceMode::InPlaceWhenNew, std::size_t{1} << 20);
+        ReplacingFile a(ArchiveA(), ReplaceMode::ThroughTemporary, std::size_t{1} << 20);
+        ReplacingFile b(ArchiveB(), ReplaceMode::ThroughTemporary, std::size_t{1} << 20);
         const std::vector<std::uint8_t> head = EncodeDirectory(directory);
         a.Write(head);
         b.Write(head);
@@ -66,11 +66,11 @@ public:
             a.Write(std::span<const std::uint8_t>(bytes.data(), size));
             if (i == kChangedEntry) {
                 bytes[size / 2] ^= 0xFF;
-                ReplacingFile replacement(Replacement(), ReplaceMode::InPlaceWhenNew);
+                ReplacingFile replacement(Replacement(), ReplaceMode::ThroughTemporary);
                 replacement.Write(std::span<const std::uint8_t>(bytes.data(), size));
                 replacement.Commit(false);
                 // One byte longer: the entries behind it move off their old places in the file.
-                ReplacingFile longer(LongerReplacement(), ReplaceMode::InPlaceWhenNew);
+                ReplacingFile longer(LongerReplacement(), ReplaceMode::ThroughTemporary);
                 longer.Write(std::span<const std::uint8_t>(bytes.data(), size));
                 longer.Write(std::string_view("+"));
                 longer.Commit(false);

@@ -11,14 +11,13 @@
 #include "archive/palette.h"
 #include "memory_file.h"
 #include "shared/quilmark_error.h"
+#include "require.h"
 
 namespace {
 
 using namespace quilmark;
 
-void Require(bool condition) {
-    if (!condition) std::abort();
-}
+using quilmark::fuzz::Require;
 
 void CheckDirectory(const DatDirectory& directory, std::span<const std::uint8_t> bytes) {
     const auto size = static_cast<std::int64_t>(bytes.size());

@@ -6,12 +6,11 @@
 
 #include "convert/sprite_manifest.h"
 #include "shared/quilmark_error.h"
+#include "require.h"
 
 namespace {
 
-void Require(bool condition) {
-    if (!condition) std::abort();
-}
+using quilmark::fuzz::Require;
 
 }  // namespace
 

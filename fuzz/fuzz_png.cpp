@@ -11,6 +11,7 @@
 #include "shared/quilmark_error.h"
 #include "sprite/shp_decoder.h"
 #include "sprite/shp_encoder.h"
+#include "require.h"
 
 namespace {
 
@@ -19,9 +20,7 @@ using namespace quilmark;
 // Small sides keep thousands of runs a second; the size checks are still reached.
 constexpr int kMaxSide = 300;
 
-void Require(bool condition) {
-    if (!condition) std::abort();
-}
+using quilmark::fuzz::Require;
 
 const Palette& Colours() {
     static const Palette palette = BuiltinPalette();

@@ -11,14 +11,13 @@
 #include "memory_file.h"
 #include "reports/compare_with_list.h"
 #include "shared/quilmark_error.h"
+#include "require.h"
 
 namespace {
 
 using namespace quilmark;
 
-void Require(bool condition) {
-    if (!condition) std::abort();
-}
+using quilmark::fuzz::Require;
 
 // Lines end at CR LF, a lone CR or a lone LF; bytes after the last end make one more line.
 // Nothing when the bytes are no list.

@@ -17,6 +17,7 @@
 #include "sprite/indexed_surface.h"
 #include "sprite/shp_decoder.h"
 #include "sprite/shp_entry_reader.h"
+#include "require.h"
 
 namespace {
 
@@ -25,9 +26,7 @@ using namespace quilmark;
 // Surfaces stay small enough for thousands of runs a second; clipping is tested all the same.
 constexpr int kMaxSide = 48;
 
-void Require(bool condition) {
-    if (!condition) std::abort();
-}
+using quilmark::fuzz::Require;
 
 const Palette& TestPalette() {
     static const Palette palette = [] {

@@ -36,9 +36,9 @@ void RunExport(const ExportOptions& options, const VerbOutput& output) {
     LoadBuiltinPalette(archive.Palette);
     OpenArchive(archive, options.Archive);
     const InputFile file(options.Archive);
-    const ChosenEntry entry = ChooseEntry(options.Archive, archive.DatDirectory, options.Entry);
+    const int entry = FindEntry(archive.DatDirectory, options.Entry, options.Archive);
     MakeOutputFolder(options.OutDir);
-    SpriteExportJob job = ExportJobOf(archive, entry.Index, options.OutDir);
+    SpriteExportJob job = ExportJobOf(archive, entry, options.OutDir);
     job.Rgba = options.Rgba;
     ProgressLine progress;
     const SpriteExportResult result =

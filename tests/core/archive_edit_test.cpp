@@ -262,7 +262,7 @@ TEST(ReplacingFile, AppendRangeCopiesAlsoWhereTheKernelRefuses) {
     std::vector<std::string> sources = {folder.Write("source", bytes)};
     const std::string shm = "/dev/shm/quilmark-append-" + std::to_string(::getpid());
     if (fs::is_directory("/dev/shm")) {
-        ReplacingFile copy(shm, ReplaceMode::InPlaceWhenNew);
+        ReplacingFile copy(shm, ReplaceMode::ThroughTemporary);
         copy.Write(bytes);
         copy.Commit(false);
         sources.push_back(shm);

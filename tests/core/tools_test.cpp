@@ -369,7 +369,7 @@ TEST(ReplacingFile, NothingChangesUntilCommitAndNoNameShowsAPartialFile) {
         const std::string path = scratch.Write("OLD.TXT", "old content");
         ::chmod(path.c_str(), 0640);
         {
-            ReplacingFile file(path, ReplaceMode::InPlaceWhenNew);
+            ReplacingFile file(path, ReplaceMode::ThroughTemporary);
             file.Write("new"sv);
             EXPECT_NE(file.WritingPath(), path) << kind;
             EXPECT_EQ(ReadAll(path), Bytes("old content")) << kind;
@@ -380,15 +380,15 @@ TEST(ReplacingFile, NothingChangesUntilCommitAndNoNameShowsAPartialFile) {
         ASSERT_EQ(::stat(path.c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0640u) << kind;
         {
-            ReplacingFile abandoned(path, ReplaceMode::InPlaceWhenNew);
+            ReplacingFile abandoned(path, ReplaceMode::ThroughTemporary);
             abandoned.Write("never"sv);
         }
-        for (const ReplaceMode mode : {ReplaceMode::InPlaceWhenNew, ReplaceMode::ThroughTemporary}) {
-            ReplacingFile newName(scratch.File("NEW.TXT"), mode);
+        for (const bool commit : {false, true}) {
+            ReplacingFile newName(scratch.File("NEW.TXT"), ReplaceMode::ThroughTemporary);
             newName.Write("complete"sv);
             EXPECT_FALSE(fs::exists(scratch.File("NEW.TXT"))) << kind;  // a new name too appears only whole
             EXPECT_EQ(newName.WritingPath().empty(), kind == "unnamed");
-            if (mode == ReplaceMode::ThroughTemporary) newName.Commit(false);
+            if (commit) newName.Commit(false);
         }
         EXPECT_EQ(ReadAll(path), Bytes("new")) << kind;
         EXPECT_EQ(ReadAll(scratch.File("NEW.TXT")), Bytes("complete")) << kind;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -13,7 +12,7 @@
 #include "convert/export_names.h"
 #include "convert/pixel_budget.h"
 #include "convert/sprite_export.h"
-#include "convert/worker_threads.h"
+#include "shared/worker_threads.h"
 #include "shared/binary_file.h"
 #include "shared/file_system.h"
 #include "shared/latin1_text.h"
@@ -30,11 +29,6 @@ namespace {
 // Two of the largest pictures export may write: memory stays bounded however many threads run.
 constexpr std::int64_t kPixelsInFlight = std::int64_t{2} << 26;
 
-struct EntryJob {
-    int Index = 0;
-    SpriteExportJob Job;
-};
-
 struct EntryOutcome {
     SpriteExportResult Result;
     std::string Failure;  // empty when the entry was exported
@@ -48,22 +42,20 @@ void MakeEntryFolder(const std::string& path) {
         if (!S_ISDIR(info.st_mode)) throw QuilmarkError(NotAFolderMessage(path));
         return;
     }
-    if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) {
-        throw QuilmarkError(ShownName(path) + ": cannot create the folder: " + SystemErrorText(errno));
-    }
+    CreateFolder(path);
 }
 
-EntryOutcome RunJob(const InputFile& archive, const SpritePalette& palette, const EntryJob& job, PixelBudget& budget) {
+EntryOutcome RunJob(const InputFile& archive, const SpritePalette& palette, const SpriteExportJob& job, PixelBudget& budget) {
     EntryOutcome outcome;
     try {
-        MakeEntryFolder(job.Job.Folder);
-        outcome.Result = ExportSpriteEntry(archive, palette, job.Job, {}, &budget);
+        MakeEntryFolder(job.Folder);
+        outcome.Result = ExportSpriteEntry(archive, palette, job, {}, &budget);
     } catch (const QuilmarkError& error) {
         outcome.Failure = error.what();
     } catch (const std::bad_alloc&) {
-        outcome.Failure = job.Job.Description + ": not enough memory to export it";
+        outcome.Failure = job.Description + ": not enough memory to export it";
     } catch (const std::exception& error) {
-        outcome.Failure = job.Job.Description + ": " + ShownName(error.what());
+        outcome.Failure = job.Description + ": " + ShownName(error.what());
     }
     return outcome;
 }
@@ -72,14 +64,14 @@ EntryOutcome RunJob(const InputFile& archive, const SpritePalette& palette, cons
 // progress window, shows how many are done.
 class ExportPool {
 public:
-    ExportPool(const InputFile& archive, const SpritePalette& palette, const std::vector<EntryJob>& jobs)
+    ExportPool(const InputFile& archive, const SpritePalette& palette, const std::vector<SpriteExportJob>& jobs)
         : archive_(archive), palette_(palette), jobs_(jobs), outcomes_(jobs.size()), budget_(kPixelsInFlight) {}
 
     std::vector<EntryOutcome> Run(int threads, ProgressWindow& progress, const ThreadStarter& start) {
         // Large entries first, so that no large one is left for the end while the others idle.
         for (std::size_t i = 0; i < jobs_.size(); ++i) order_.push_back(i);
         std::stable_sort(order_.begin(), order_.end(),
-                         [&](std::size_t a, std::size_t b) { return jobs_[a].Job.Place.Size > jobs_[b].Job.Place.Size; });
+                         [&](std::size_t a, std::size_t b) { return jobs_[a].Place.Size > jobs_[b].Place.Size; });
         const int total = static_cast<int>(jobs_.size());
         const std::string entries = CountOf(total, "sprite entry", "sprite entries");
         // Shown before any thread starts: a quick run would otherwise finish before it is seen.
@@ -136,7 +128,7 @@ private:
         EntryOutcome outcome = RunJob(archive_, palette_, jobs_[at], budget_);
         const std::lock_guard lock(mutex_);
         outcomes_[at] = std::move(outcome);
-        lastName_ = ShownName(jobs_[at].Job.EntryName);
+        lastName_ = ShownName(jobs_[at].EntryName);
         ++done_;
         finished_.notify_one();
         return true;
@@ -144,7 +136,7 @@ private:
 
     const InputFile& archive_;
     const SpritePalette& palette_;
-    const std::vector<EntryJob>& jobs_;
+    const std::vector<SpriteExportJob>& jobs_;
     std::vector<std::size_t> order_;
     std::vector<EntryOutcome> outcomes_;
     PixelBudget budget_;
@@ -156,26 +148,24 @@ private:
     std::string lastName_;
 };
 
-std::vector<EntryJob> SpriteJobs(const ArchiveState& archive, const std::string& folder, bool rgba,
-                                 ExportAllResult& result) {
+std::vector<SpriteExportJob> SpriteJobs(const ArchiveState& archive, const std::string& folder, bool rgba,
+                                        ExportAllResult& result) {
     const DatDirectory& directory = archive.DatDirectory;
-    std::vector<EntryJob> jobs;
+    std::vector<SpriteExportJob> jobs;
     std::vector<std::string> stems;
     for (int i = 0; i + 1 < directory.RecordCount; ++i) {
         const DatEntry& entry = directory.Entries[static_cast<std::size_t>(i)];
         if (KindOfEntry(ListText(entry)) != EntryKind::Sprite) continue;
-        EntryJob job;
-        job.Index = i;
-        job.Job = ExportJobOf(archive, i, "");
-        job.Job.Rgba = rgba;
-        stems.push_back(job.Job.Stem);
+        SpriteExportJob job = ExportJobOf(archive, i, "");
+        job.Rgba = rgba;
+        stems.push_back(job.Stem);
         jobs.push_back(std::move(job));
     }
     const std::vector<std::string> folders = DistinctFolderNames(stems);
     for (std::size_t k = 0; k < jobs.size(); ++k) {
-        jobs[k].Job.Folder = folder + folders[k];
+        jobs[k].Folder = folder + folders[k];
         if (folders[k] != stems[k]) {
-            result.Renamed.push_back(jobs[k].Job.Description + ": exported into " + ShownName(jobs[k].Job.Folder) +
+            result.Renamed.push_back(jobs[k].Description + ": exported into " + ShownName(jobs[k].Folder) +
                                      ", since another sprite entry has the stem \"" + ShownName(stems[k]) + "\"");
         }
     }
@@ -193,7 +183,7 @@ ExportAllResult ExportAllSprites(const ArchiveState& archive, const std::string&
     }
     const InputFile file(archive.DatPath);
     ExportAllResult result;
-    const std::vector<EntryJob> jobs = SpriteJobs(archive, WithTrailingSeparator(folder), rgba, result);
+    const std::vector<SpriteExportJob> jobs = SpriteJobs(archive, WithTrailingSeparator(folder), rgba, result);
     result.SpriteEntries = static_cast<int>(jobs.size());
     if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     threads = std::min<int>(threads, std::max<int>(result.SpriteEntries, 1));

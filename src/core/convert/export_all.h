@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "archive/archive_state.h"
-#include "convert/worker_threads.h"
+#include "shared/worker_threads.h"
 #include "shared/progress_window.h"
 
 namespace quilmark {

@@ -37,9 +37,8 @@ PngIndices ByIndex(const PngPicture& png) {
     return result;
 }
 
-// Red, green, blue and alpha of every pixel, an indexed file's through its own palette.
+// Red, green, blue and alpha of every pixel of an indexed file, through its own palette.
 std::vector<std::uint8_t> RgbaPixels(const PngPicture& png) {
-    if (!png.Indexed()) return png.Pixels;
     std::vector<std::uint8_t> rgba(png.Pixels.size() * 4);
     for (std::size_t i = 0; i < png.Pixels.size(); ++i) {
         const PngPaletteEntry& entry = png.Palette[png.Pixels[i]];
@@ -107,7 +106,9 @@ private:
 
 PngIndices ByColour(const PngPicture& png, PaletteMatcher& matcher, ColourMatching matching,
                     const std::string& shownPath) {
-    const std::vector<std::uint8_t> rgba = RgbaPixels(png);
+    // Other files hold red, green, blue and alpha already: they are read where they lie.
+    const std::vector<std::uint8_t> converted = png.Indexed() ? RgbaPixels(png) : std::vector<std::uint8_t>();
+    const std::uint8_t* rgba = png.Indexed() ? converted.data() : png.Pixels.data();
     PngIndices result;
     result.Picture = IndexedSurface(png.Width, png.Height);
     std::vector<MissingColour> firstMissing;
@@ -115,7 +116,7 @@ PngIndices ByColour(const PngPicture& png, PaletteMatcher& matcher, ColourMatchi
     DitherErrors errors(png.Width);
     for (int row = 0; row < png.Height; ++row) {
         errors.NextRow();
-        const std::uint8_t* from = rgba.data() + 4 * static_cast<std::size_t>(row) * static_cast<std::size_t>(png.Width);
+        const std::uint8_t* from = rgba + 4 * static_cast<std::size_t>(row) * static_cast<std::size_t>(png.Width);
         std::uint8_t* indices = result.Picture.IndexRow(row);
         std::uint8_t* painted = result.Picture.PaintedRow(row);
         for (int column = 0; column < png.Width; ++column) {

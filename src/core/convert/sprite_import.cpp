@@ -1,13 +1,12 @@
 #include "convert/sprite_import.h"
 
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <optional>
 
 #include "archive/dat_format.h"
 #include "convert/png_reader.h"
-#include "shared/little_endian.h"
+#include "shared/binary_file.h"
 #include "shared/number_forms.h"
 #include "shared/quilmark_error.h"
 #include "shared/shown_text.h"
@@ -62,10 +61,9 @@ public:
         } else {
             FromPng(picture, bytesLeft, encoded, colourChanges);
         }
-        if (picture.State && JudgementOfKind(JudgePicture(encoded.Header)) != *picture.State) {
+        if (const PictureJudgement made = JudgementOf(encoded.Header); picture.State && made != *picture.State) {
             FailInManifest(Field(key::kState) + " is \"" + JudgementName(*picture.State) +
-                           "\", but its header fields make a picture that is " +
-                           JudgementName(JudgementOfKind(JudgePicture(encoded.Header))));
+                           "\", but its header fields make a picture that is " + JudgementName(made));
         }
         if (static_cast<std::int64_t>(kPictureHeaderSize + encoded.Codes.size()) > bytesLeft) TooLarge();
         return encoded;
@@ -77,15 +75,6 @@ public:
     }
 
 private:
-    static PictureJudgement JudgementOfKind(PictureKind kind) {
-        switch (kind) {
-            case PictureKind::WellFormed: return PictureJudgement::Ok;
-            case PictureKind::Empty: return PictureJudgement::Empty;
-            case PictureKind::FormatErrors: return PictureJudgement::FormatErrors;
-        }
-        return PictureJudgement::Ok;
-    }
-
     // Pictures that the viewer paints nothing of, so that no code bytes follow their header.
     static bool HasNoCodes(const PictureHeader& header) {
         const PictureKind kind = JudgePicture(header);
@@ -183,17 +172,6 @@ private:
     std::string where_;
 };
 
-struct FileIdentity {
-    dev_t Device = 0;
-    ino_t Inode = 0;
-};
-
-std::optional<FileIdentity> IdentityOf(const std::string& path) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-    return FileIdentity{info.st_dev, info.st_ino};
-}
-
 // The PNG files the manifest names, as import reads them.
 std::vector<std::string> PngFilesOf(const SpriteManifest& manifest, const std::string& manifestPath) {
     std::vector<std::string> files;
@@ -205,12 +183,10 @@ std::vector<std::string> PngFilesOf(const SpriteManifest& manifest, const std::s
 
 void RefuseOutputOverInput(const std::string& outputPath, const std::string& manifestPath,
                            const std::vector<std::string>& pngFiles) {
-    const std::optional<FileIdentity> output = IdentityOf(outputPath);
+    // A link at outputPath is replaced, not followed, so only the name's own file counts.
+    const std::optional<FileIdentity> output = IdentityOfPath(outputPath, false);
     if (!output) return;
-    const auto same = [&](const std::string& path) {
-        struct stat info {};
-        return ::stat(path.c_str(), &info) == 0 && info.st_dev == output->Device && info.st_ino == output->Inode;
-    };
+    const auto same = [&](const std::string& path) { return IdentityOfPath(path, true) == output; };
     if (same(manifestPath)) {
         throw QuilmarkError(ShownName(outputPath) + ": is the manifest itself; the entry needs another file");
     }
@@ -228,9 +204,7 @@ void RefuseOutputOverInput(const std::string& outputPath, const std::string& man
 class StreamedShpEntry {
 public:
     StreamedShpEntry(ReplacingFile& output, int pictureCount, const std::array<std::uint8_t, 4>& tag)
-        : output_(output), head_(static_cast<std::size_t>(kShpHeaderSize + pictureCount * kShpTableEntrySize)) {
-        std::copy(tag.begin(), tag.end(), head_.begin());
-        WriteInt32LE(head_.data() + 4, pictureCount);
+        : output_(output), head_(BlankShpEntryHead(static_cast<std::size_t>(pictureCount), tag)) {
         output_.Write(head_);
         size_ = static_cast<std::int64_t>(head_.size());
     }
@@ -238,10 +212,7 @@ public:
     std::int64_t Size() const { return size_; }
 
     void Add(const EncodedPicture& picture) {
-        std::uint8_t* record = head_.data() + kShpHeaderSize + pictures_ * kShpTableEntrySize;
-        WriteInt32LE(record, static_cast<std::int32_t>(size_));
-        WriteInt32LE(record + 4, picture.SecondOffset);
-        ++pictures_;
+        SetShpTableEntry(head_, pictures_++, {static_cast<std::int32_t>(size_), picture.SecondOffset});
         output_.Write(EncodePictureHeader(picture.Header));
         output_.Write(picture.Codes);
         size_ += kPictureHeaderSize + static_cast<std::int64_t>(picture.Codes.size());

@@ -100,16 +100,13 @@ public:
         text_ += '"';
     }
 
-    // "#RRGGBB" in quotes, as ColourDigits gives the digits, appended at once.
+    // "#RRGGBB" in quotes, the digits as ColourDigits gives them.
     void Colour(ColourValue colour) {
-        const char* digits = "0123456789ABCDEF";
-        const int parts[] = {RedOf(colour), GreenOf(colour), BlueOf(colour)};
-        char quoted[] = "\"#000000\"";
-        for (int i = 0; i < 3; ++i) {
-            quoted[2 + 2 * i] = digits[(parts[i] >> 4) & 0xF];
-            quoted[3 + 2 * i] = digits[parts[i] & 0xF];
-        }
-        text_.append(quoted, sizeof quoted - 1);
+        const std::uint8_t parts[] = {static_cast<std::uint8_t>(RedOf(colour)), static_cast<std::uint8_t>(GreenOf(colour)),
+                                      static_cast<std::uint8_t>(BlueOf(colour))};
+        text_ += "\"#";
+        AppendHex(text_, parts, true);
+        text_ += '"';
     }
 
 private:

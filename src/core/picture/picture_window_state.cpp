@@ -18,7 +18,10 @@ int Side(std::int16_t highestIndex) { return std::max(0, int{highestIndex} + 1);
 }  // namespace
 
 ShownPicture ReadShownPicture(const InputFile& archive, const PictureWindowEntry& entry, int number) {
-    const ShpEntryReader reader(archive, entry.Place, ShownName(entry.EntryName));
+    return ReadShownPicture(ShpEntryReader(archive, entry.Place, entry.EntryName), number);
+}
+
+ShownPicture ReadShownPicture(const ShpEntryReader& reader, int number) {
     ShownPicture picture;
     picture.Number = number;
     picture.Header = reader.Header(number);
@@ -59,7 +62,7 @@ std::string PictureNote(const ShownPicture& picture) {
 }
 
 IndexedSurface PixelsToHandOn(ShownPicture picture, const std::string& entryName) {
-    const std::string about = ShownName(entryName) + ": picture " + std::to_string(picture.Number);
+    const std::string about = entryName + ": picture " + std::to_string(picture.Number);
     const bool shown = picture.Pixels || picture.Judgement == PictureJudgement::Empty;
     if (!shown || picture.TooLarge) throw QuilmarkError(about + " has no pixels to hand on. " + PictureNote(picture));
     if (picture.Width == 0 || picture.Height == 0) {
@@ -77,8 +80,9 @@ IndexedSurface PixelsToHandOn(ShownPicture picture, const std::string& entryName
 void PictureWindowState::Open(const PictureWindowEntry& entry, int number) {
     const InputFile archive(entry.ArchivePath);
     const FileStamp stamp = archive.Stamp();
-    const int count = ShpEntryReader(archive, entry.Place, ShownName(entry.EntryName)).PictureCount();
-    ShownPicture picture = ReadShownPicture(archive, entry, std::clamp(number, 1, count));
+    const ShpEntryReader reader(archive, entry.Place, entry.EntryName);
+    const int count = reader.PictureCount();
+    ShownPicture picture = ReadShownPicture(reader, std::clamp(number, 1, count));
     entry_ = entry;
     stamp_ = stamp;
     count_ = count;
@@ -92,7 +96,7 @@ void PictureWindowState::Show(int number) {
     const InputFile archive(entry_.ArchivePath);
     if (archive.Stamp() != stamp_) {
         throw QuilmarkError(ShownName(entry_.ArchivePath) + " has changed since picture " +
-                            std::to_string(picture_.Number) + " of " + ShownName(entry_.EntryName) +
+                            std::to_string(picture_.Number) + " of " + entry_.EntryName +
                             " was opened; open the entry's pictures again from the main window");
     }
     Take(ReadShownPicture(archive, entry_, std::clamp(number, 1, count_)));
@@ -105,7 +109,7 @@ void PictureWindowState::Take(ShownPicture picture) {
 }
 
 std::string PictureWindowState::Caption() const {
-    return IsOpen() ? "Picture window - " + ShownName(entry_.EntryName) : "Picture window";
+    return IsOpen() ? "Picture window - " + entry_.EntryName : "Picture window";
 }
 
 std::string PictureWindowState::PositionText() const {

@@ -14,12 +14,14 @@
 
 namespace quilmark {
 
+class ShpEntryReader;
+
 // The sprite entry whose pictures the picture window shows: where it lay in which archive when
 // the window took it.
 struct PictureWindowEntry {
     std::string ArchivePath;
     EntryPlace Place;
-    std::string EntryName;  // UTF-8, as messages name the entry
+    std::string EntryName;  // as messages name the entry, escaped (EntryNameInMessages)
 };
 
 // One picture as the window holds it. Its pixels are kept for a picture that is painted and
@@ -38,6 +40,8 @@ struct ShownPicture {
 // limit, its pixels). Throws QuilmarkError naming the file when it cannot be read, and the entry
 // when there is no memory for the pixels.
 ShownPicture ReadShownPicture(const InputFile& archive, const PictureWindowEntry& entry, int number);
+// The same from the entry's reader, made once for several reads.
+ShownPicture ReadShownPicture(const ShpEntryReader& reader, int number);
 
 // Why the picture shows nothing, or nothing painted; empty for a painted picture.
 std::string PictureNote(const ShownPicture& picture);

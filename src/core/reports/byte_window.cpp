@@ -1,13 +1,14 @@
 #include "reports/byte_window.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <exception>
-#include <thread>
 
 #include "shared/binary_file.h"
 #include "shared/quilmark_error.h"
 #include "shared/shown_text.h"
+#include "shared/worker_threads.h"
 
 namespace quilmark {
 namespace {
@@ -54,34 +55,42 @@ std::vector<bool> SameRanges(const InputFile& a, const InputFile& b, std::span<c
     std::vector<char> same(pairs.size(), 0);  // not vector<bool>: threads write neighbouring items
     std::int64_t total = 0;
     for (const RangePair& pair : pairs) total += pair.Count;
-    std::vector<std::exception_ptr> failures(std::max(threads, 1u));
-    const auto compare = [&](unsigned stretch, std::size_t first, std::size_t end) {
-        try {
-            ByteWindow windowA(a, kWindowSize);
-            ByteWindow windowB(b, kWindowSize);
-            for (std::size_t k = first; k < end; ++k) {
-                same[k] = SameBytes(windowA, pairs[k].OffsetA, windowB, pairs[k].OffsetB, pairs[k].Count) ? 1 : 0;
+    // One stretch of pairs a thread; each ends where its share of the bytes is reached, the last
+    // takes the rest.
+    struct Stretch {
+        std::size_t First = 0;
+        std::size_t End = 0;
+    };
+    const unsigned stretchCount = std::max(threads, 1u);
+    std::vector<Stretch> stretches;
+    std::int64_t done = 0;
+    for (unsigned t = 0; t < stretchCount; ++t) {
+        Stretch stretch{stretches.empty() ? 0 : stretches.back().End, 0};
+        stretch.End = stretch.First;
+        const std::int64_t share = total * (t + 1) / static_cast<std::int64_t>(stretchCount);
+        while (stretch.End < pairs.size() && (done < share || t + 1 == stretchCount)) done += pairs[stretch.End++].Count;
+        stretches.push_back(stretch);
+    }
+    std::vector<std::exception_ptr> failures(stretches.size());
+    std::atomic<std::size_t> nextStretch{0};
+    const auto work = [&] {
+        for (std::size_t s = nextStretch++; s < stretches.size(); s = nextStretch++) {
+            try {
+                ByteWindow windowA(a, kWindowSize);
+                ByteWindow windowB(b, kWindowSize);
+                for (std::size_t k = stretches[s].First; k < stretches[s].End; ++k) {
+                    same[k] = SameBytes(windowA, pairs[k].OffsetA, windowB, pairs[k].OffsetB, pairs[k].Count) ? 1 : 0;
+                }
+            } catch (...) {
+                failures[s] = std::current_exception();
             }
-        } catch (...) {
-            failures[stretch] = std::current_exception();
         }
     };
-    std::vector<std::thread> workers;
-    std::size_t first = 0;
-    std::int64_t done = 0;
-    for (unsigned t = 0; t < failures.size(); ++t) {
-        // Each stretch ends where its share of the bytes is reached; the last takes the rest.
-        std::size_t end = first;
-        const std::int64_t share = total * (t + 1) / static_cast<std::int64_t>(failures.size());
-        while (end < pairs.size() && (done < share || t + 1 == failures.size())) done += pairs[end++].Count;
-        if (t + 1 == failures.size()) {
-            compare(t, first, end);  // this thread takes the last stretch itself
-        } else if (end > first) {
-            workers.emplace_back(compare, t, first, end);
-        }
-        first = end;
+    {
+        // This thread works too; where the system starts fewer threads, those that run do it all.
+        WorkerThreads helpers(static_cast<int>(stretchCount) - 1, work);
+        work();
     }
-    for (std::thread& worker : workers) worker.join();
     for (const std::exception_ptr& failure : failures) {
         if (failure) std::rethrow_exception(failure);
     }

@@ -37,7 +37,7 @@ struct RangePair {
 };
 
 // For each pair, whether its two ranges hold the same bytes. The pairs are cut into up to
-// `threads` stretches of about equal bytes, each compared by a thread of its own through two
+// `threads` stretches of about equal bytes, each compared by one of up to `threads` threads through two
 // windows of its own, so that comparing costs no more than reading both files once. Throws
 // QuilmarkError naming the file when one ends first or cannot be read.
 std::vector<bool> SameRanges(const InputFile& a, const InputFile& b, std::span<const RangePair> pairs, unsigned threads);

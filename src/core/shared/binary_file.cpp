@@ -13,6 +13,16 @@
 
 namespace quilmark {
 
+FileIdentity IdentityOf(const struct ::stat& info) {
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+std::optional<FileIdentity> IdentityOfPath(const std::string& path, bool followLinks) {
+    struct stat info {};
+    if ((followLinks ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info)) != 0) return std::nullopt;
+    return IdentityOf(info);
+}
+
 std::string SystemErrorText(int errorNumber) {
     std::string text = std::strerror(errorNumber);
     if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
@@ -36,18 +46,14 @@ InputFile::InputFile(std::string path) : path_(std::move(path)) {
         refuse(ShownName(path_) + ": cannot read: " + SystemErrorText(errno));
     }
     size_ = info.st_size;
-    identity_ = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+    identity_ = IdentityOf(info);
 }
 
 InputFile::~InputFile() {
     if (descriptor_ >= 0) ::close(descriptor_);
 }
 
-std::int64_t InputFile::CurrentSize() const {
-    struct stat info {};
-    if (::fstat(descriptor_, &info) != 0) throw QuilmarkError(ShownName(path_) + ": cannot read: " + SystemErrorText(errno));
-    return info.st_size;
-}
+std::int64_t InputFile::CurrentSize() const { return Stamp().Size; }
 
 FileStamp InputFile::Stamp() const {
     struct stat info {};

@@ -2,10 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+struct stat;  // <sys/stat.h>
 
 namespace quilmark {
 
@@ -15,6 +18,12 @@ struct FileIdentity {
     std::uint64_t Inode = 0;
     bool operator==(const FileIdentity&) const = default;
 };
+
+// The identity in what stat() or lstat() gave.
+FileIdentity IdentityOf(const struct ::stat& info);
+// The identity of what stands at path: of a link itself unless followLinks; nothing when there is
+// nothing there (or it cannot be looked at).
+std::optional<FileIdentity> IdentityOfPath(const std::string& path, bool followLinks);
 
 // What tells one state of a file from another: a file replaced under its name (another identity)
 // or written anew (another size or modification time) has another stamp.

@@ -195,23 +195,24 @@ EncodedPicture EncodePicture(const IndexedSurface& picture) {
     return encoded;
 }
 
-std::vector<std::uint8_t> ShpEntryHead(const std::vector<EncodedPicture>& pictures, std::array<std::uint8_t, 4> tag) {
-    std::vector<std::uint8_t> bytes(kShpHeaderSize + pictures.size() * kShpTableEntrySize);
+std::vector<std::uint8_t> BlankShpEntryHead(std::size_t pictureCount, std::array<std::uint8_t, 4> tag) {
+    std::vector<std::uint8_t> bytes(kShpHeaderSize + pictureCount * kShpTableEntrySize);
     std::copy(tag.begin(), tag.end(), bytes.begin());
-    WriteInt32LE(bytes.data() + 4, static_cast<std::int32_t>(pictures.size()));
-    std::size_t offset = bytes.size();
-    for (std::size_t i = 0; i < pictures.size(); ++i) {
-        std::uint8_t* record = bytes.data() + kShpHeaderSize + i * kShpTableEntrySize;
-        WriteInt32LE(record, static_cast<std::int32_t>(offset));
-        WriteInt32LE(record + 4, pictures[i].SecondOffset);
-        offset += kPictureHeaderSize + pictures[i].Codes.size();
-    }
+    WriteInt32LE(bytes.data() + 4, static_cast<std::int32_t>(pictureCount));
     return bytes;
 }
 
+void SetShpTableEntry(std::vector<std::uint8_t>& head, std::size_t index, const ShpTableEntry& entry) {
+    std::uint8_t* record = head.data() + kShpHeaderSize + index * kShpTableEntrySize;
+    WriteInt32LE(record, entry.PictureOffset);
+    WriteInt32LE(record + 4, entry.SecondOffset);
+}
+
 std::vector<std::uint8_t> BuildShpEntry(const std::vector<EncodedPicture>& pictures, std::array<std::uint8_t, 4> tag) {
-    std::vector<std::uint8_t> bytes = ShpEntryHead(pictures, tag);
-    for (const EncodedPicture& picture : pictures) {
+    std::vector<std::uint8_t> bytes = BlankShpEntryHead(pictures.size(), tag);
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        SetShpTableEntry(bytes, i, {static_cast<std::int32_t>(bytes.size()), pictures[i].SecondOffset});
+        const EncodedPicture& picture = pictures[i];
         const auto header = EncodePictureHeader(picture.Header);
         bytes.insert(bytes.end(), header.begin(), header.end());
         bytes.insert(bytes.end(), picture.Codes.begin(), picture.Codes.end());

@@ -40,9 +40,11 @@ std::optional<std::vector<std::uint8_t>> EncodeCodes(const IndexedSurface& pictu
 
 inline constexpr std::array<std::uint8_t, 4> kDefaultShpTag = {'1', '.', '1', '0'};
 
-// A sprite entry's ShpHeader and picture table for these pictures, which follow it in order, each
-// its header and codes.
-std::vector<std::uint8_t> ShpEntryHead(const std::vector<EncodedPicture>& pictures, std::array<std::uint8_t, 4> tag);
+// A sprite entry's ShpHeader for pictureCount pictures, followed by room for their picture table
+// (all zero until SetShpTableEntry fills it).
+std::vector<std::uint8_t> BlankShpEntryHead(std::size_t pictureCount, std::array<std::uint8_t, 4> tag);
+// Writes record `index` (from 0) of the picture table in a head that BlankShpEntryHead made.
+void SetShpTableEntry(std::vector<std::uint8_t>& head, std::size_t index, const ShpTableEntry& entry);
 
 // A sprite entry: header, picture table, then each picture's header and codes in order.
 std::vector<std::uint8_t> BuildShpEntry(const std::vector<EncodedPicture>& pictures,

@@ -37,9 +37,9 @@ void RequireWritable(const InputFile& archive);
 
 // Writes the archive at archive.Path() anew with these entries in this order, as building writes
 // one, once RequireWritable and RequireNoStrayBytes let it, and after removing the temporary
-// files that killed runs left beside it: the whole directory planned, and every limit checked, before anything is written; then the
-// directory and the entries' bytes into a temporary file that is flushed to disk and renamed over
-// the older archive only once it is complete. Kept entries go by kernel-side copies, a run of
+// files that killed runs left beside it: the whole directory planned, and every limit checked,
+// before anything is written; then the directory and the entries' bytes into a temporary file
+// that is flushed to disk and renamed over the older archive only once it is complete. Kept entries go by kernel-side copies, a run of
 // neighbouring ones as one range. A file whose length changed since it was listed fails the run.
 // Moves the total bar once per entry written. Throws QuilmarkError naming the file and the
 // problem; the older archive then stays as it was. Gives the new directory.

@@ -71,10 +71,9 @@ void RequireFolder(const std::string& workFolder) {
 // Why the file at outputPath must not be replaced by an entry: it is the archive being read (under
 // whatever name), or what no file replaces. Empty when it may be.
 std::string TargetInTheWay(const std::string& outputPath, const InputFile& archive) {
-    struct stat info {};
-    if (::lstat(outputPath.c_str(), &info) != 0) return {};
-    const FileIdentity target{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
-    if (target == archive.Identity()) return "that file is the archive being read";
+    const std::optional<FileIdentity> target = IdentityOfPath(outputPath, false);
+    if (!target) return {};
+    if (*target == archive.Identity()) return "that file is the archive being read";
     if (const std::string what = UnreplaceableThing(outputPath); !what.empty()) return "there is " + what + " of that name";
     return {};
 }

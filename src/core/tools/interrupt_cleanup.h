@@ -6,7 +6,7 @@ namespace quilmark {
 
 // Files a signal handler must see to: named temporary files that exist right now, and files being
 // rewritten in place. Registering copies the path into a fixed slot; a path that finds no free
-// slot (more than a handful at once) is not registered, and the next run's clean-up of stale
+// slot (more files at once than there are slots) is not registered, and the next run's clean-up of stale
 // temporary files sees to it instead.
 enum class PendingKind { Temporary, RewrittenInPlace };
 

@@ -29,9 +29,7 @@ std::int64_t ListedLength(const std::string& path, const InputFile& archive) {
         throw QuilmarkError(ShownName(path) + ": cannot read: " + SystemErrorText(errno));
     }
     if (!S_ISREG(info.st_mode)) throw QuilmarkError(NotAFileMessage(path));
-    struct stat archiveInfo {};
-    if (::fstat(archive.Descriptor(), &archiveInfo) == 0 && archiveInfo.st_dev == info.st_dev &&
-        archiveInfo.st_ino == info.st_ino) {
+    if (IdentityOf(info) == archive.Identity()) {
         throw QuilmarkError(ShownName(path) + ": is the archive itself, which cannot be put into itself");
     }
     return info.st_size;

@@ -14,9 +14,7 @@
 namespace quilmark {
 
 enum class ReplaceMode {
-    // These two now mean the same: new names too go through a temporary file, so that no name ever
-    // shows a file cut short. Both stay for the callers that name them.
-    InPlaceWhenNew,
+    // New names too go through a temporary file, so that no name ever shows a file cut short.
     ThroughTemporary,
     // As ThroughTemporary, but when the folder takes no new file (the user may not write to it)
     // while the file at `path` is a plain file the user may write, that file is rewritten in place,

@@ -44,7 +44,7 @@ std::string EntryLabel(const DatDirectory& directory, const std::vector<int>& of
     const std::string name = ComparableName(EntryListText(directory, index));
     const auto sameName = [&](int other) { return ComparableName(EntryListText(directory, other)) == name; };
     const bool twice = IsPaletteEntryName(name) || std::count_if(offered.begin(), offered.end(), sameName) > 1;
-    std::string label = ShownName(Latin1ToUtf8(TrimBlanks(EntryListText(directory, index))));
+    std::string label = EntryNameInMessages(directory, index);
     if (twice) label += " (entry #" + std::to_string(index) + ")";
     return label;
 }

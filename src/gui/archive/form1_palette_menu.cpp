@@ -28,6 +28,17 @@ void Form1::FillPaletteMenu() {
         const int index = static_cast<int>(i);
         connect(item, &QAction::triggered, this, [this, index] { mnu_palette_Click(index); });
     }
+    MarkPaletteInUse();
+}
+
+void Form1::MarkPaletteInUse() {
+    // The palette items stand in the order OfferedPalettes gives, which only opening changes.
+    const std::vector<OfferedPalette> offered = OfferedPalettes(module1_.Archive);
+    const QList<QAction*> items = menus_.mnu_palettes->actions();
+    for (qsizetype i = 0; i < items.size() && i < static_cast<qsizetype>(offered.size()); ++i) {
+        items[i]->setEnabled(offered[static_cast<std::size_t>(i)].Enabled);
+        items[i]->setChecked(offered[static_cast<std::size_t>(i)].InUse);
+    }
 }
 
 void Form1::mnu_palette_Click(int item) {
@@ -36,14 +47,14 @@ void Form1::mnu_palette_Click(int item) {
     try {
         ChoosePalette(module1_.Archive, offered[static_cast<std::size_t>(item)].Choice);
     } catch (const std::exception& error) {
-        updateActions();  // the mark goes back to the palette still in use
+        MarkPaletteInUse();  // the mark goes back to the palette still in use
         messages_.ShowMessage(error.what());
         return;
     }
     pictureControls_->SetFrameCaptionNote(PaletteCaptionNote(module1_.Archive));
     PictureView view = View();
     RepaintInPaletteInUse(view);
-    updateActions();
+    MarkPaletteInUse();
     emit paletteChanged();
 }
 

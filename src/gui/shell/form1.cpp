@@ -186,13 +186,6 @@ void Form1::updateActions() {
     menus_.mnu_diff->setEnabled(archiveOpen);
     menus_.mnu_recent->menuAction()->setEnabled(!recent_.empty());
 
-    // The palette items stand in the order OfferedPalettes gives, which only opening changes.
-    const std::vector<OfferedPalette> offered = OfferedPalettes(module1_.Archive);
-    const QList<QAction*> items = menus_.mnu_palettes->actions();
-    for (qsizetype i = 0; i < items.size() && i < static_cast<qsizetype>(offered.size()); ++i) {
-        items[i]->setEnabled(offered[static_cast<std::size_t>(i)].Enabled);
-        items[i]->setChecked(offered[static_cast<std::size_t>(i)].InUse);
-    }
 }
 
 int Form1::SelectedEntryLine() const {

@@ -146,6 +146,8 @@ private:
     void RememberOpenedArchive();
     void FillRecentMenu();
     void FillPaletteMenu();
+    // Which palette items can be chosen, and which is in use; only opening and choosing change it.
+    void MarkPaletteInUse();
     // Runs a put or a remove of the archive at archivePath with the progress window, then reads
     // the archive again; edit gives the message for the user.
     void RunArchiveEdit(const std::string& archivePath, const std::function<std::string(ProgressWindow&)>& edit);

@@ -1,4 +1,4 @@
-#include "convert/worker_threads.h"
+#include "shared/worker_threads.h"
 
 #include <algorithm>
 #include <system_error>
