@@ -21,7 +21,7 @@ void Form1::FillPaletteMenu() {
         if (offered[i].Choice.Source == PaletteSource::Entry && offered[i - 1].Choice.Source != PaletteSource::Entry) {
             menus_.mnu_view->addSeparator();
         }
-        QAction* item = menus_.mnu_view->addAction(FromUtf8(offered[i].Label).replace('&', "&&"));
+        QAction* item = menus_.mnu_view->addAction(AsLiteralCaption(offered[i].Label));
         item->setObjectName(QString("mnu_palette_%1").arg(i));
         item->setCheckable(true);
         menus_.mnu_palettes->addAction(item);

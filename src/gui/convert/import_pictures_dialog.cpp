@@ -47,8 +47,7 @@ std::string StartFolderFor(const std::string& path) {
 }  // namespace
 
 std::string SuggestedImportOutput(const std::string& manifestPath) {
-    const std::size_t slash = manifestPath.rfind('/');
-    const std::string name = slash == std::string::npos ? manifestPath : manifestPath.substr(slash + 1);
+    const std::string name = LastPathPart(manifestPath);
     const std::size_t point = name.rfind('.');
     return FolderOf(manifestPath) + ToUtf8(FromUtf8(point == std::string::npos ? name : name.substr(0, point)).toUpper()) +
            ".SHP";

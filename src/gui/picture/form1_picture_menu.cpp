@@ -13,9 +13,7 @@
 #include "picture/picture_window_state.h"
 #include "shared/binary_file.h"
 #include "shell/form1.h"
-#include "shell/form3.h"
 #include "shell/user_choices.h"
-#include "tools/paced_progress.h"
 #include "tools/replacing_file.h"
 
 namespace quilmark::gui {
@@ -107,15 +105,11 @@ void Form1::mnu_export_pictures_Click() {
         choices_.ChooseFolder("Export all pictures of " + job->Description + " into", FolderOf(archivePath));
     if (!folder) return;
     job->Folder = *folder;
-    ToolReport report;
-    try {
+    const std::optional<std::string> message = RunWithProgress([&](ProgressWindow& progress) {
         const InputFile archive(archivePath);
-        PacedProgress progress(form3());
-        report = ExportEntryWithProgress(archive, palette, *job, progress);
-    } catch (const std::exception& error) {
-        report.Message = error.what();
-    }
-    messages_.ShowMessage(report.Message);
+        return ExportEntryWithProgress(archive, palette, *job, progress).Message;
+    });
+    if (message) messages_.ShowMessage(*message);
 }
 
 }  // namespace quilmark::gui

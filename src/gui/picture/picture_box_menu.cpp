@@ -3,17 +3,9 @@
 #include <QAction>
 #include <QMenu>
 
+#include "shell/form1_menus.h"
+
 namespace quilmark::gui {
-
-namespace {
-
-QAction* AddItem(QMenu& menu, const char* name, const char* caption) {
-    QAction* item = menu.addAction(caption);
-    item->setObjectName(name);
-    return item;
-}
-
-}  // namespace
 
 PictureBoxMenu CreatePictureBoxMenu(QWidget& owner) {
     PictureBoxMenu m;

@@ -45,10 +45,7 @@ QPushButton* SmallButton(const QString& caption, QWidget* parent, const char* na
     return button;
 }
 
-QString ColourItemText(ColourValue colour) {
-    const auto hex = [](int component) { return QString("%1").arg(component, 2, 16, QChar('0')).toUpper(); };
-    return "Colour #" + hex(RedOf(colour)) + hex(GreenOf(colour)) + hex(BlueOf(colour));
-}
+QString ColourItemText(ColourValue colour) { return "Colour #" + FromUtf8(ColourDigits(colour)); }
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "shared/quilmark_error.h"
 #include "shared/shown_text.h"
 #include "shell/display_text.h"
+#include "shell/owned_window.h"
 #include "shell/user_choices.h"
 
 namespace quilmark::gui {
@@ -73,7 +74,7 @@ void ArchiveDiffWindow::ShowDiff(const ArchiveDiff& diff) {
     controls_.Text1->setPlainText(JoinedLines(lines_));
     if (!placed_ && parentWidget() != nullptr) {
         placed_ = true;
-        move(parentWidget()->frameGeometry().center() - rect().center());
+        CentreOverOwner(*this, *parentWidget());
     }
     show();
     raise();

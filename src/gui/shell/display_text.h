@@ -16,4 +16,8 @@ inline std::string ToUtf8(const QString& text) { return text.toStdString(); }
 // one line break.
 QString ForDisplay(const std::string& text);
 
+// A UTF-8 text for a place where Qt reads "&" as a shortcut mark (menu items, frame titles),
+// shown as it is.
+inline QString AsLiteralCaption(const std::string& text) { return FromUtf8(text).replace('&', "&&"); }
+
 }  // namespace quilmark::gui

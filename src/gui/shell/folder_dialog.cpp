@@ -34,7 +34,7 @@ void FolderDialog::FollowFolderChangesIn(QLineEdit& folderField) {
 
 void FolderDialog::ShowCentredOverOwner() {
     if (owner_ != nullptr) {
-        move(owner_->frameGeometry().center() - rect().center());
+        CentreOverOwner(*this, *owner_);
         StayAboveOwner(*this, *owner_);
     }
     show();

@@ -151,6 +151,9 @@ private:
     // Runs a put or a remove of the archive at archivePath with the progress window, then reads
     // the archive again; edit gives the message for the user.
     void RunArchiveEdit(const std::string& archivePath, const std::function<std::string(ProgressWindow&)>& edit);
+    // Runs a job of the modder's tools with the progress window and gives its message for the
+    // user; when it fails, shows why and gives nothing.
+    std::optional<std::string> RunWithProgress(const std::function<std::string(ProgressWindow&)>& job);
     // The picture window repaints in the colours in use when they change for its archive.
     void FollowPaletteInPictureWindow();
     // What the picture view's handlers work on.

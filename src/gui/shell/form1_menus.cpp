@@ -16,12 +16,6 @@ QMenu* AddMenu(QMenuBar& bar, const char* name, const char* caption) {
     return menu;
 }
 
-QAction* AddItem(QMenu& menu, const char* name, const char* caption) {
-    QAction* item = menu.addAction(caption);
-    item->setObjectName(name);
-    return item;
-}
-
 QAction* AddSeparator(QMenu& menu, const char* name) {
     QAction* separator = menu.addSeparator();
     separator->setObjectName(name);
@@ -29,6 +23,12 @@ QAction* AddSeparator(QMenu& menu, const char* name) {
 }
 
 }  // namespace
+
+QAction* AddItem(QMenu& menu, const char* name, const char* caption) {
+    QAction* item = menu.addAction(caption);
+    item->setObjectName(name);
+    return item;
+}
 
 Form1Menus CreateForm1Menus(QMenuBar& bar) {
     Form1Menus m;

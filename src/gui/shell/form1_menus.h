@@ -33,4 +33,7 @@ struct Form1Menus {
 
 Form1Menus CreateForm1Menus(QMenuBar& bar);
 
+// Adds an item to menu under an object name, by which the tests find it.
+QAction* AddItem(QMenu& menu, const char* name, const char* caption);
+
 }  // namespace quilmark::gui

@@ -36,7 +36,7 @@ void Form1::FillRecentMenu() {
     const QList<QAction*> items = menus_.mnu_recent->actions();
     for (qsizetype i = 0; i < items.size(); ++i) {
         const bool used = i < static_cast<qsizetype>(recent_.size());
-        items[i]->setText(used ? FromUtf8(ShownName(recent_[static_cast<std::size_t>(i)])).replace('&', "&&") : QString());
+        items[i]->setText(used ? AsLiteralCaption(ShownName(recent_[static_cast<std::size_t>(i)])) : QString());
         items[i]->setVisible(used);
     }
 }

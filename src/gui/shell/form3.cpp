@@ -92,7 +92,7 @@ void Form3::ShowAboveOwner() {
 }
 
 void Form3::Show() {
-    if (!isVisible() && owner_ != nullptr) move(owner_->frameGeometry().center() - rect().center());
+    if (!isVisible() && owner_ != nullptr) CentreOverOwner(*this, *owner_);
     ShowAboveOwner();
 }
 

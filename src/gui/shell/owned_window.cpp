@@ -12,4 +12,8 @@ void StayAboveOwner(QWidget& window, const QWidget& owner) {
     if (handle != nullptr && ownerHandle != nullptr) handle->setTransientParent(ownerHandle);
 }
 
+void CentreOverOwner(QWidget& window, const QWidget& owner) {
+    window.move(owner.frameGeometry().center() - window.rect().center());
+}
+
 }  // namespace quilmark::gui

@@ -9,4 +9,7 @@ namespace quilmark::gui {
 // than it. To be called before each showing, as a change of window flags makes a new native window.
 void StayAboveOwner(QWidget& window, const QWidget& owner);
 
+// Places a window of its own so that its centre is that of its owner's frame.
+void CentreOverOwner(QWidget& window, const QWidget& owner);
+
 }  // namespace quilmark::gui

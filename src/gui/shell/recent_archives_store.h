@@ -11,8 +11,6 @@ class RecentArchivesStore {
 public:
     explicit RecentArchivesStore(std::string file) : file_(std::move(file)) {}
 
-    const std::string& File() const { return file_; }
-
     // The list as kept, tidied; empty when there is none or it cannot be read.
     std::vector<std::string> Load() const;
 

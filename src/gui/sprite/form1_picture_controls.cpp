@@ -53,7 +53,7 @@ void Form1PictureControls::SetFrameCaptionNote(const std::string& note) {
 
 void Form1PictureControls::ShowFrameCaption() {
     // A frame's title takes "&" as the mark of a shortcut key; entry names mean the character.
-    controls_.Frame1->setTitle(FromUtf8(caption_ + note_).replace('&', "&&"));
+    controls_.Frame1->setTitle(AsLiteralCaption(caption_ + note_));
 }
 
 void Form1PictureControls::SetButtonEnabled(ViewButton button, bool enabled) {

@@ -17,18 +17,22 @@
 
 namespace quilmark::gui {
 
-void Form1::RunArchiveEdit(const std::string& archivePath, const std::function<std::string(ProgressWindow&)>& edit) {
-    std::string done;
+std::optional<std::string> Form1::RunWithProgress(const std::function<std::string(ProgressWindow&)>& job) {
     try {
         PacedProgress progress(form3());
-        done = edit(progress);
+        return job(progress);
     } catch (const std::exception& error) {
         messages_.ShowMessage(error.what());
-        return;
+        return std::nullopt;
     }
+}
+
+void Form1::RunArchiveEdit(const std::string& archivePath, const std::function<std::string(ProgressWindow&)>& edit) {
+    const std::optional<std::string> done = RunWithProgress(edit);
+    if (!done) return;
     // The list refreshed as opening does, before the user reads what was done.
     form2_->ReadArchiveFile(archivePath);
-    messages_.ShowMessage(done);
+    messages_.ShowMessage(*done);
 }
 
 // The edits work on copies of the open archive's path and directory: the job is theirs alone,
