@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <functional>
 #include <random>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
@@ -155,6 +158,16 @@ TEST(SameRanges, EachPairIsAnsweredWhateverTheThreads) {
         expected.push_back(true);
     }
     for (const unsigned threads : {1u, 2u, 3u, 8u}) EXPECT_EQ(SameRanges(a, b, pairs, threads), expected) << threads;
+    // A system that starts only so many of the threads asked for: those that run do it all.
+    for (const int allowed : {0, 1, 2}) {
+        int started = 0;
+        const ThreadStarter start = [&](std::function<void()> work) {
+            if (started == allowed) throw std::system_error(EAGAIN, std::generic_category(), "pthread_create");
+            ++started;
+            return StartThread(std::move(work));
+        };
+        EXPECT_EQ(SameRanges(a, b, pairs, 8, start), expected) << allowed;
+    }
     pairs.insert(pairs.begin(), {199990, 199990, 20});
     EXPECT_EQ(ErrorMessageOf([&] { SameRanges(a, b, pairs, 3); }),
               a.Path() + ": the file ends inside an entry; it was cut since its directory was read");

@@ -8,7 +8,6 @@
 #include "shared/binary_file.h"
 #include "shared/quilmark_error.h"
 #include "shared/shown_text.h"
-#include "shared/worker_threads.h"
 
 namespace quilmark {
 namespace {
@@ -51,7 +50,8 @@ bool SameBytes(ByteWindow& a, std::int64_t offsetA, ByteWindow& b, std::int64_t 
     return true;
 }
 
-std::vector<bool> SameRanges(const InputFile& a, const InputFile& b, std::span<const RangePair> pairs, unsigned threads) {
+std::vector<bool> SameRanges(const InputFile& a, const InputFile& b, std::span<const RangePair> pairs, unsigned threads,
+                             const ThreadStarter& start) {
     std::vector<char> same(pairs.size(), 0);  // not vector<bool>: threads write neighbouring items
     std::int64_t total = 0;
     for (const RangePair& pair : pairs) total += pair.Count;
@@ -88,7 +88,7 @@ std::vector<bool> SameRanges(const InputFile& a, const InputFile& b, std::span<c
     };
     {
         // This thread works too; where the system starts fewer threads, those that run do it all.
-        WorkerThreads helpers(static_cast<int>(stretchCount) - 1, work);
+        WorkerThreads helpers(static_cast<int>(stretchCount) - 1, work, start);
         work();
     }
     for (const std::exception_ptr& failure : failures) {

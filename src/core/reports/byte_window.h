@@ -5,6 +5,8 @@
 #include <span>
 #include <vector>
 
+#include "shared/worker_threads.h"
+
 namespace quilmark {
 
 class InputFile;
@@ -40,7 +42,9 @@ struct RangePair {
 // `threads` stretches of about equal bytes, each compared by one of up to `threads` threads through two
 // windows of its own, so that comparing costs no more than reading both files once. Throws
 // QuilmarkError naming the file when one ends first or cannot be read.
-std::vector<bool> SameRanges(const InputFile& a, const InputFile& b, std::span<const RangePair> pairs, unsigned threads);
+// Where the system starts fewer threads (start refuses), the threads that run do all the stretches.
+std::vector<bool> SameRanges(const InputFile& a, const InputFile& b, std::span<const RangePair> pairs, unsigned threads,
+                             const ThreadStarter& start = StartThread);
 
 // True when count bytes from offsetA in a and from offsetB in b are the same, read through the two
 // windows; stops at the first difference. Throws QuilmarkError naming the file when one ends first.
