@@ -39,10 +39,10 @@ struct RangePair {
 };
 
 // For each pair, whether its two ranges hold the same bytes. The pairs are cut into up to
-// `threads` stretches of about equal bytes, each compared by one of up to `threads` threads through two
-// windows of its own, so that comparing costs no more than reading both files once. Throws
-// QuilmarkError naming the file when one ends first or cannot be read.
-// Where the system starts fewer threads (start refuses), the threads that run do all the stretches.
+// `threads` stretches of about equal bytes, each compared by one thread through two windows of
+// its own, on up to `threads` threads, so that comparing costs no more than reading both files
+// once. Where the system starts fewer threads (start refuses), those that run do every stretch.
+// Throws QuilmarkError naming the file when one ends first or cannot be read.
 std::vector<bool> SameRanges(const InputFile& a, const InputFile& b, std::span<const RangePair> pairs, unsigned threads,
                              const ThreadStarter& start = StartThread);
 

@@ -39,10 +39,11 @@ void RequireWritable(const InputFile& archive);
 // one, once RequireWritable and RequireNoStrayBytes let it, and after removing the temporary
 // files that killed runs left beside it: the whole directory planned, and every limit checked,
 // before anything is written; then the directory and the entries' bytes into a temporary file
-// that is flushed to disk and renamed over the older archive only once it is complete. Kept entries go by kernel-side copies, a run of
-// neighbouring ones as one range. A file whose length changed since it was listed fails the run.
-// Moves the total bar once per entry written. Throws QuilmarkError naming the file and the
-// problem; the older archive then stays as it was. Gives the new directory.
+// that is flushed to disk and renamed over the older archive only once it is complete. Kept
+// entries go by kernel-side copies, a run of neighbouring ones as one range. A file whose length
+// changed since it was listed fails the run. Moves the total bar once per entry written. Throws
+// QuilmarkError naming the file and the problem; the older archive then stays as it was. Gives
+// the new directory.
 DatDirectory RewriteArchive(const InputFile& archive, const DatDirectory& directory,
                             const std::vector<RewrittenEntry>& entries, ProgressWindow& progress);
 

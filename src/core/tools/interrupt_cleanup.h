@@ -6,8 +6,8 @@ namespace quilmark {
 
 // Files a signal handler must see to: named temporary files that exist right now, and files being
 // rewritten in place. Registering copies the path into a fixed slot; a path that finds no free
-// slot (more files at once than there are slots) is not registered, and the next run's clean-up of stale
-// temporary files sees to it instead.
+// slot (more files at once than there are slots) is not registered, and the next run's clean-up
+// of stale temporary files sees to it instead.
 enum class PendingKind { Temporary, RewrittenInPlace };
 
 // Gives the slot, or -1 when none was free.
